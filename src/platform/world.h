@@ -1,0 +1,174 @@
+// The world: the loaded scene's objects, the frame loop, delayed calls, routines, tweens and
+// scene loading.
+//
+// The order of one frame, relied on everywhere:
+//   1. time        frame time and game time advance (game time of frame k is the sum of the
+//                  frame times before it, so the first frame runs at 0)
+//   2. input       pause/resume, the back key, taps: each tap reaches the topmost control
+//                  under it, whose bound operation runs here (control handlers)
+//   3. update      on_start for components that have not started, then on_update for every
+//                  live component, in creation order
+//   4. delayed     delayed calls that fell due (game time >= due), in order of due time
+//   5. routines    routines waiting for the next frame, in the order they began waiting
+//   6. tweens      slides write their element's position
+//   7. draw        the canvas, parents before children, siblings in order
+//   8. overlay     on_overlay for every live component
+//   9. end         routines waiting for the end of the frame
+//  10. load        the scene load requested during this frame, if any
+//  11. commit      the store commits this frame's writes in one transaction
+//  12. sweep       destroyed objects and components are freed
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/types.h"
+
+namespace vesk {
+
+class Gfx;
+class Audio;
+class Store;
+class Device;
+class AdNetwork;
+class VideoAds;
+class ShareSheet;
+class SceneLibrary;
+struct OpInfo;
+
+// The engine services of one run; the backend fills it. Any member may be absent in a test.
+struct Services {
+  Gfx* gfx = nullptr;
+  Audio* audio = nullptr;
+  Store* store = nullptr;
+  Device* device = nullptr;
+  AdNetwork* ads = nullptr;
+  VideoAds* video_ads = nullptr;
+  ShareSheet* share = nullptr;
+  SceneLibrary* scenes = nullptr;
+};
+
+// What the player did since the last frame.
+struct FrameInput {
+  double dt = 1.0 / 60;
+  std::vector<Vec2> taps;  // canvas units
+  bool back = false;
+  int pause = 0;  // +1 minimised, -1 restored, 0 nothing
+};
+
+class World {
+ public:
+  explicit World(Services services);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Services& services() { return services_; }
+
+  // Runs one frame in the order above.
+  void frame(const FrameInput& input);
+  double time() const { return time_; }      // game seconds
+  double frame_time() const { return dt_; }  // seconds of this frame
+  long frame_count() const { return frame_; }
+  // True during the frame in which the back key went down.
+  bool back_pressed() const { return back_; }
+
+  // Objects.
+  Object& create_object(std::string name, Object* parent = nullptr);
+  std::span<const std::shared_ptr<Object>> roots() const { return roots_; }
+  // An active object by name or by a path "A/B"; nullptr if none.
+  Object* find_active(std::string_view name) const;
+  // Every object (active or not) whose name or path matches.
+  std::vector<Object*> find_all(std::string_view name_or_path) const;
+  // The single live component of a type in the loaded scenes (the first, if content holds
+  // more); nullptr if none.
+  Component* find_component(const TypeInfo& type) const;
+  template <class T>
+  T* find() const {
+    return static_cast<T*>(find_component(T::static_type()));
+  }
+
+  // Scene loading: the load happens at the end of the frame that asked for it.
+  void load_scene(std::string_view name);
+  const std::string& scene_name() const { return scene_; }
+  const std::string& pending_scene() const { return pending_scene_; }
+  // Replaces the current scene at once (startup and tests); false if it failed to load.
+  bool load_scene_now(std::string_view name);
+
+  // Delayed calls and routines.
+  void invoke(Component& c, const OpInfo& op, double seconds);
+  void start_routine(Component& c, Routine r);
+  // Slides an object's local position to `target` over `seconds`, from where it is.
+  void slide(Object& o, Vec3 target, float seconds);
+
+  // A modal element (an open drop-down list) takes every tap and draws over everything.
+  void set_modal(Component* c) { modal_ = c ? Ref<Component>(c) : Ref<Component>(); }
+  Component* modal() const { return modal_.get(); }
+
+  // The topmost control under a canvas point and whether a tap there reaches it.
+  Object* hit(Vec2 canvas_point) const;
+  // Delivers a tap exactly as the player's would.
+  void tap(Vec2 canvas_point);
+  Vec2 last_tap() const { return last_tap_; }
+
+  // Called by Object and Component.
+  void on_activity_changed(Object& o);
+  void on_component_added(Component& c);
+  void on_destroyed(Object& o);
+  void on_destroyed(Component& c);
+  // Attaches a component without any lifecycle call (the scene loader sets fields first).
+  Component& attach(Object& o, const TypeInfo& type);
+  // Brings a loaded scene's objects to life in order: on_create, then on_enable where live.
+  void awaken(std::span<Object* const> objects);
+
+ private:
+  friend class Object;
+  struct Delayed {
+    Ref<Component> target;
+    const OpInfo* op;
+    double due;
+    long seq;
+  };
+  struct Waiting {
+    Ref<Component> owner;
+    Routine routine;
+    long since_frame;
+  };
+  struct Slide {
+    Ref<Object> object;
+    Vec3 from, to;
+    float duration, elapsed;
+    long since_frame;
+  };
+  void run_updates();
+  void run_delayed();
+  void run_routines(RoutineWait which);
+  void run_slides();
+  void draw();
+  void draw_tree(Object& o, Vec2 center, float rotation);
+  Object* hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const;
+  void do_load();
+  void sweep();
+  void clear_scene();
+  void update_live(Component& c);
+
+  Services services_;
+  std::vector<std::shared_ptr<Object>> roots_;
+  std::vector<std::shared_ptr<Component>> components_;  // creation order
+  std::vector<Delayed> delayed_;
+  std::vector<Waiting> waiting_;
+  std::vector<Slide> slides_;
+  std::string scene_, pending_scene_;
+  double time_ = 0, next_time_ = 0, dt_ = 0;
+  long frame_ = -1;
+  long delayed_seq_ = 0;
+  bool back_ = false;
+  bool dirty_ = false;
+  Ref<Component> modal_;
+  Vec2 last_tap_;  // something was destroyed this frame
+};
+
+}  // namespace vesk

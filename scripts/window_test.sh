@@ -34,7 +34,8 @@ sleep 0.5
 xdotool key --window "$WID" F11
 sleep 0.5
 kill -0 $GAME || { echo "the game died"; cat "$WORK/game.log"; exit 1; }
-xdotool windowclose "$WID" 2>/dev/null || kill $GAME
+# SDL turns SIGTERM into a quit event: the game must shut down cleanly.
+kill -TERM $GAME
 i=0
 while kill -0 $GAME 2>/dev/null; do
   i=$((i + 1)); [ $i -gt 50 ] && { echo "the game did not close"; exit 1; }

@@ -142,16 +142,16 @@ TEST_F(WorldTest, OneFrameRunsItsPhasesInOrder) {
   auto& b = o.add<UiButton>();
   Probe& p = o.add<Probe>();
   b.onClick.push_back(Binding{Ref<Component>(&p), Probe::static_type().find_op("Click")});
-  w.frame(in);  // start
+  p.start_routine(stepper("R", 1));  // in frame 0's input: goes on in frame 1
+  w.frame(in);
   events.clear();
   p.invoke("Ping", 0);
-  p.start_routine(stepper("R", 1));
   p.start_routine(end_waiter("E"));
   p.on_update_hook = [&](Probe&) { store.set("k", 1); };
   in.taps = {{540, 960}};
   w.frame(in);
   in.taps.clear();
-  EXPECT_EQ(events, (std::vector<std::string>{"R:step0", "E:before", "A:Click", "A:update",
+  EXPECT_EQ(events, (std::vector<std::string>{"E:before", "A:Click", "A:update",
                                               "A:Ping@1", "R:done", "A:overlay", "E:end",
                                               "commit"}));
 }
@@ -171,8 +171,7 @@ TEST_F(WorldTest, DelayedCallsRunInOrderOfDueTimeAtOrAfterIt) {
 
 TEST_F(WorldTest, ACallDueAtFourSecondsRunsInTheFrameWhoseTimeIsFour) {
   Probe& p = probe("S");
-  run(1);  // frame 0 at t = 0
-  p.invoke("Ping", 4.0f - static_cast<float>(world.time()));
+  p.invoke("Ping", 4.0f);  // before frame 0, at t = 0
   run(300);
   EXPECT_TRUE(saw("S:Ping@240")) << "60 steps of 1/60 s must add up to 4 s";
 }
@@ -210,11 +209,26 @@ TEST_F(WorldTest, RoutinesStepOncePerFrameFromTheirStartingCall) {
   events.clear();
   p.start_routine(stepper("R", 3));
   EXPECT_EQ(events, (std::vector<std::string>{"R:step0"})) << "first step inside the call";
+  // Started between frames is started in the next frame's input step, so it goes on in the
+  // frame after that one, just as a routine started by a tap inside a frame.
   events.clear();
+  run(1);
+  EXPECT_FALSE(saw("R:step1"));
   run(1);
   EXPECT_TRUE(saw("R:step1"));
   run(2);
   EXPECT_TRUE(saw("R:done"));
+
+  // Started inside a frame's update, it goes on in the very next frame.
+  events.clear();
+  p.on_update_hook = [](Probe& self) {
+    self.start_routine(stepper("U", 1));
+    self.on_update_hook = nullptr;
+  };
+  run(1);
+  EXPECT_TRUE(saw("U:step0"));
+  run(1);
+  EXPECT_TRUE(saw("U:done"));
 }
 
 TEST_F(WorldTest, SlidesStartWhereTheObjectIsAndTheLaterOneWins) {

@@ -53,7 +53,7 @@ Starts the game in a window, or offscreen with --script.
   --fps N            offscreen frames per second (default 60)
   --trace FILE       offscreen: write every event as a JSON line
   --content DIR      the content folder (default: the one next to the game)
-  --scene NAME       the first scene (default demo)
+  --scene NAME       the first scene (default splash)
   --check NAME       load scene NAME, report any error, and exit
   --help             this text
 

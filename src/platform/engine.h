@@ -24,7 +24,7 @@ struct Options {
   std::string trace;                 // --trace FILE
   double fps = 60;                   // --fps N
   std::string content;               // --content DIR (default: the source tree's content/)
-  std::string scene = "demo";        // --scene NAME: the first scene
+  std::string scene = "splash";      // --scene NAME: the first scene
   std::string check;                 // --check NAME: load a scene, report errors, exit
   bool help = false;
 };

@@ -23,11 +23,16 @@ constexpr size_t kIndexedOps = 16;
 
 std::string describe(const SceneValue& v) {
   switch (v.kind) {
-    case SceneValue::Kind::Number: return "a number";
-    case SceneValue::Kind::String: return "a string";
-    case SceneValue::Kind::Bool: return "true/false";
-    case SceneValue::Kind::Ref: return "a reference @" + v.text;
-    case SceneValue::Kind::List: return "a list";
+    case SceneValue::Kind::Number:
+      return "a number";
+    case SceneValue::Kind::String:
+      return "a string";
+    case SceneValue::Kind::Bool:
+      return "true/false";
+    case SceneValue::Kind::Ref:
+      return "a reference @" + v.text;
+    case SceneValue::Kind::List:
+      return "a list";
   }
   return "a value";
 }
@@ -63,8 +68,7 @@ RefParts split_ref(std::string_view text) {
 
 // The component of `type` at `path` (or the scene's single one when the path is empty), with
 // an error that says which part is missing.
-std::string lookup(LoadContext& ctx, std::string_view path, const TypeInfo& type,
-                   Component*& out) {
+std::string lookup(LoadContext& ctx, std::string_view path, const TypeInfo& type, Component*& out) {
   if (!path.empty() && !ctx.find_object(path)) return "no object " + std::string(path);
   out = ctx.find_component(path, type);
   if (out) return {};
@@ -208,7 +212,8 @@ std::string set_field(Vec3& out, const SceneValue& v, LoadContext&) {
 std::string set_field(Color& out, const SceneValue& v, LoadContext&) {
   const char* what = "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]";
   if (v.kind == SceneValue::Kind::String) {
-    if (!parse_hex_color(v.text, out)) return "expected " + std::string(what) + ", got \"" + v.text + "\"";
+    if (!parse_hex_color(v.text, out))
+      return "expected " + std::string(what) + ", got \"" + v.text + "\"";
     return {};
   }
   if (v.kind != SceneValue::Kind::List || v.list.size() < 3 || v.list.size() > 4)

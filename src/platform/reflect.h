@@ -161,7 +161,7 @@ struct TypeRegistrar {
 // In the .cpp file, at namespace scope.
 #define VESK_TYPE(T, ...)                                                             \
   const ::vesk::TypeInfo& T::static_type() {                                          \
-    using Self = T;                                                                   \
+    using Self [[maybe_unused]] = T; /* tables without ops or fields */               \
     static const ::vesk::TypeInfo info =                                              \
         ::vesk::detail::make_type_info<T>(#T, {__VA_ARGS__});                         \
     return info;                                                                      \

@@ -13,11 +13,27 @@
 //         picture = "art/logo.svg"     -- a field: name = value
 //       component Button
 //         onClick = @Controller:MovesTitleVesk.NewScene
+//     object "Panel Rooms" inactive    -- a name with spaces is quoted
 //
-// Values: numbers, "strings" (with \" and \\), true/false, [lists, of, values],
+// Indent is two spaces a level; a tab anywhere outside a string is an error. `#` starts a
+// comment anywhere outside a string. `keep` is for root objects only; names hold no '/'.
+//
+// Values: numbers (-1.5, 2e3), "strings" (with \", \\ and \n), true/false,
+// [lists, of, values] (a trailing comma is fine; a list may go on over several lines),
 // @Path (an object), @Path:Type (a component on it), @Path:Type.Operation (a binding) and
 // @:Type.Operation (a binding to the single component of that type in the scene).
-// Lines may continue inside [ ... ]. Every error names the file and line and stops the load.
+// A path is a name or "A/B/C" (C whose parent is B whose parent is A, wherever A is), quoted
+// in parts where a name has spaces: @"Panel Rooms"/Back. It means the first such object in the
+// file, else one already in the world (kept from an earlier scene). A component field takes a
+// bare @Path for the component of its own type there; a derived type is accepted too.
+// Field kinds: a vector is [x, y] or [x, y, z]; a colour is "#rrggbb", "#rrggbbaa" or
+// [r, g, b] / [r, g, b, a] from 0 to 1; a picture or sound is its path under the content
+// folder ("" for none).
+//
+// The whole file is parsed first, then every object and component is made, then every field
+// is set (so a reference may name an object further down), and then the components get
+// on_create and on_enable in file order. Every error names the file and line (and the object
+// and field where there is one) and stops the load.
 #pragma once
 #include <string>
 #include <string_view>
@@ -38,11 +54,12 @@ class SceneLibrary {
   // Path of a scene's file.
   std::string scene_path(std::string_view name) const;
   // Creates the scene's objects in `world` (kept objects stay). On error logs one line
-  // "FILE:LINE: message", creates nothing, and returns false.
+  // "FILE:LINE: message", leaves none of the scene's objects alive, and returns false.
   bool load(std::string_view name, World& world);
   // The same from text (tests); `file` names it in errors.
   bool load_text(std::string_view text, std::string_view file, World& world);
-  // Checks a scene without keeping anything (`vesk --check`).
+  // Checks a scene without keeping anything (`vesk --check`): loads it into a scratch world
+  // without waking it, so references to kept objects of other scenes do not resolve.
   bool check(std::string_view name);
 
  private:

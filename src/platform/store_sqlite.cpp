@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <span>
 #include <string_view>
@@ -29,85 +30,101 @@ constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 100;
 
 // This frame's writes in order of first set. A frame touches few keys, so a flat vector searched
-// front to back beats a map; slots past count_ keep their strings so later frames reuse them.
+// front to back (by hash first, keys sharing long prefixes) beats a map; slots past count_ keep
+// their strings so later frames reuse them.
 class PendingWrites {
  public:
   struct Write {
     std::string key;
     int64_t value = 0;
+    size_t hash = 0;
   };
 
   const int64_t* find(std::string_view key) const {
-    for (const Write& w : writes())
-      if (w.key == key) return &w.value;
-    return nullptr;
+    if (count_ == 0) return nullptr;
+    const Write* w = slot_of(key, std::hash<std::string_view>{}(key));
+    return w ? &w->value : nullptr;
   }
   void put(std::string_view key, int64_t value) {
-    for (size_t i = 0; i < count_; ++i) {
-      if (slots_[i].key == key) {
-        slots_[i].value = value;
-        return;
-      }
+    const size_t hash = std::hash<std::string_view>{}(key);
+    if (Write* w = const_cast<Write*>(slot_of(key, hash))) {
+      w->value = value;
+      return;
     }
     if (count_ == slots_.size()) slots_.emplace_back();
-    slots_[count_].key.assign(key);
-    slots_[count_].value = value;
-    ++count_;
+    Write& w = slots_[count_++];
+    w.key.assign(key);
+    w.value = value;
+    w.hash = hash;
   }
   std::span<const Write> writes() const { return {slots_.data(), count_}; }
   bool empty() const { return count_ == 0; }
   void clear() { count_ = 0; }
 
  private:
+  const Write* slot_of(std::string_view key, size_t hash) const {
+    for (const Write& w : writes())
+      if (w.hash == hash && w.key == key) return &w;
+    return nullptr;
+  }
+
   std::vector<Write> slots_;
   size_t count_ = 0;
 };
 
-// What every store shares: reads see this frame's writes first, every write is traced, and a
-// failed save keeps the writes for the next commit.
+using Values = std::map<std::string, int64_t, std::less<>>;
+
+// What every store shares: reads come from the committed values held in memory with this frame's
+// writes over them, every write is traced, and a failed save keeps the writes for the next
+// commit. Holding the values spares each read a SQLite transaction, whose file locks cost more
+// than the lookup.
 class BufferedStore : public Store {
  public:
   int64_t get(std::string_view key) final {
     if (const int64_t* value = pending_.find(key)) return *value;
-    return load(key);
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
   }
   void set(std::string_view key, int64_t value) final {
     pending_.put(key, value);
+    retry_ = true;
     trace_event("store_write", {{"key", key}, {"value", value}});
   }
   bool commit() final {
+    refresh();
     if (pending_.empty()) return true;
     const std::span<const PendingWrites::Write> writes = pending_.writes();
-    if (!save(writes)) return false;
+    if (!save(writes)) {
+      // The writes stay for the next save; until one comes, the frame loop does not retry,
+      // so a store that cannot be written costs one error line per failed save.
+      retry_ = false;
+      return false;
+    }
+    for (const PendingWrites::Write& w : writes) values_.insert_or_assign(w.key, w.value);
     trace_event("store_commit", {{"writes", static_cast<int64_t>(writes.size())}});
     pending_.clear();
     return true;
   }
-  bool has_pending() const final { return !pending_.empty(); }
+  bool has_pending() const final { return retry_ && !pending_.empty(); }
 
  protected:
-  // The committed value, 0 when the key was never written.
-  virtual int64_t load(std::string_view key) = 0;
+  // Catches up with commits made elsewhere, such as another copy of the game on the same file.
+  virtual void refresh() = 0;
   // Stores all of writes or none of them; logs and returns false for none.
   virtual bool save(std::span<const PendingWrites::Write> writes) = 0;
+  // The committed values, as of the last commit or refresh.
+  Values& values() { return values_; }
 
  private:
+  Values values_;
   PendingWrites pending_;
+  bool retry_ = true;
 };
 
 class MemoryStore final : public BufferedStore {
  protected:
-  int64_t load(std::string_view key) override {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-  }
-  bool save(std::span<const PendingWrites::Write> writes) override {
-    for (const PendingWrites::Write& w : writes) values_.insert_or_assign(w.key, w.value);
-    return true;
-  }
-
- private:
-  std::map<std::string, int64_t, std::less<>> values_;
+  void refresh() override {}
+  bool save(std::span<const PendingWrites::Write>) override { return true; }
 };
 
 struct CloseDb {
@@ -146,24 +163,32 @@ int run_sql(sqlite3* db, const char* sql, std::string* first = nullptr) {
 
 class SqliteStore final : public BufferedStore {
  public:
-  // Prepares the statements every frame reuses; null (and *code set) if that fails.
-  static std::unique_ptr<SqliteStore> create(Db db, std::string path, int* code) {
+  // Prepares the statements every frame reuses and reads the table; null (with *code and *why
+  // set) if that fails.
+  static std::unique_ptr<SqliteStore> create(Db db, std::string path, int* code, std::string* why) {
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(std::move(db), std::move(path)));
+    sqlite3* handle = store->db_.get();
     const std::pair<Stmt*, const char*> statements[] = {
-        {&store->select_, "SELECT value FROM kv WHERE key = ?1"},
         {&store->upsert_,
          "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
          "excluded.value"},
         {&store->begin_, "BEGIN IMMEDIATE"},
         {&store->commit_, "COMMIT"},
         {&store->rollback_, "ROLLBACK"},
+        {&store->select_all_, "SELECT key, value FROM kv"},
+        {&store->data_version_, "PRAGMA data_version"},
     };
     for (const auto& [stmt, sql] : statements) {
       sqlite3_stmt* raw = nullptr;
-      *code = sqlite3_prepare_v3(store->db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw,
-                                 nullptr);
+      *code = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
       stmt->reset(raw);
-      if (*code != SQLITE_OK) return nullptr;
+      if (*code != SQLITE_OK) break;
+    }
+    if (*code == SQLITE_OK) *code = store->read_version(&store->version_);
+    if (*code == SQLITE_OK) *code = store->read_all(store->values());
+    if (*code != SQLITE_OK) {
+      *why = sqlite3_errmsg(handle);
+      return nullptr;
     }
     return store;
   }
@@ -171,17 +196,20 @@ class SqliteStore final : public BufferedStore {
   bool read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 
  protected:
-  int64_t load(std::string_view key) override {
-    sqlite3_stmt* stmt = select_.get();
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(stmt);
-    const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-    sqlite3_reset(stmt);  // ends the read, so the next get sees other connections' commits
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      log_error("store: cannot read " + std::string(key) + " from " + path_ + ": " +
-                sqlite3_errmsg(db_.get()));
+  void refresh() override {
+    int64_t version = 0;
+    int rc = read_version(&version);
+    if (rc == SQLITE_OK && version == version_) return;
+    Values fresh;
+    if (rc == SQLITE_OK) rc = read_all(fresh);
+    if (rc == SQLITE_OK) {
+      values().swap(fresh);
+      version_ = version;
+      refresh_failing_ = false;
+    } else if (!refresh_failing_) {
+      refresh_failing_ = true;  // said once: a broken read would otherwise repeat every frame
+      log_error("store: cannot read " + path_ + ": " + sqlite3_errmsg(db_.get()));
     }
-    return value;
   }
 
   bool save(std::span<const PendingWrites::Write> writes) override {
@@ -197,17 +225,40 @@ class SqliteStore final : public BufferedStore {
     if (rc == SQLITE_DONE) return true;
     const std::string why = sqlite3_errmsg(db_.get());
     if (!sqlite3_get_autocommit(db_.get())) step_once(rollback_.get());
-    log_error("store: cannot save " + std::to_string(writes.size()) + " writes to " + path_ + ": " +
-              why + " (kept for the next commit)");
+    log_error("store: cannot commit " + std::to_string(writes.size()) + " writes to " + path_ +
+              ": " + why + " (kept for the next commit)");
     return false;
   }
 
  private:
   SqliteStore(Db db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
 
+  // PRAGMA data_version moves whenever another connection commits to the file.
+  int read_version(int64_t* version) {
+    sqlite3_stmt* stmt = data_version_.get();
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) *version = sqlite3_column_int64(stmt, 0);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+  }
+  int read_all(Values& values) {
+    sqlite3_stmt* stmt = select_all_.get();
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      values.insert_or_assign(
+          std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
+          sqlite3_column_int64(stmt, 1));
+    }
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   Db db_;
   std::string path_;
-  Stmt select_, upsert_, begin_, commit_, rollback_;
+  Stmt upsert_, begin_, commit_, rollback_, select_all_, data_version_;
+  int64_t version_ = 0;
+  bool refresh_failing_ = false;
 };
 
 // What opening a file found.
@@ -224,11 +275,13 @@ struct Opened {
   std::string why;
 };
 
+Fault fault_of(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Fault::kNotOurs : Fault::kUnusable;
+}
+
 Opened unusable(int code, sqlite3* db) {
-  return {nullptr, (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT
-                       ? Fault::kNotOurs
-                       : Fault::kUnusable,
-          code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+  return {nullptr, fault_of(code), code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
 Opened not_ours(std::string why) { return {nullptr, Fault::kNotOurs, SQLITE_OK, std::move(why)}; }
@@ -236,10 +289,14 @@ Opened not_ours(std::string why) { return {nullptr, Fault::kNotOurs, SQLITE_OK, 
 std::string uri_escape(std::string_view path) {
   std::string out;
   for (char c : path) {
-    if (c == '%') out += "%25";
-    else if (c == '?') out += "%3f";
-    else if (c == '#') out += "%23";
-    else out += c;
+    if (c == '%')
+      out += "%25";
+    else if (c == '?')
+      out += "%3f";
+    else if (c == '#')
+      out += "%23";
+    else
+      out += c;
   }
   return out;
 }
@@ -247,6 +304,7 @@ std::string uri_escape(std::string_view path) {
 // Opens path and checks it is this game's store, creating the schema in a blank database.
 // immutable opens it read-only without the WAL index, for a folder where none can be created.
 Opened open_file(const std::string& path, bool immutable) {
+  // No mutexes: a store belongs to the main thread.
   const std::string name = immutable ? "file:" + uri_escape(path) + "?immutable=1" : path;
   const int flags = SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
                                                      : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -270,25 +328,26 @@ Opened open_file(const std::string& path, bool immutable) {
     // A new file, or one whose creation was cut short: nothing to lose.
     if ((rc = run_sql(db.get(), "PRAGMA journal_mode=WAL")) != SQLITE_OK)
       return unusable(rc, db.get());
-    const std::string schema = "BEGIN IMMEDIATE;PRAGMA application_id=" +
-                               std::to_string(kApplicationId) +
-                               ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                               ";CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER "
-                               "NOT NULL) WITHOUT ROWID;COMMIT;";
+    const std::string schema =
+        "BEGIN IMMEDIATE;PRAGMA application_id=" + std::to_string(kApplicationId) +
+        ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+        ";CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER "
+        "NOT NULL) WITHOUT ROWID;COMMIT;";
     if ((rc = sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
       Opened failed = unusable(rc, db.get());
       if (!sqlite3_get_autocommit(db.get())) run_sql(db.get(), "ROLLBACK");
       return failed;
     }
   } else if (app_id != kApplicationId) {
-    return not_ours(app_id == 0 ? "a SQLite database of something else"
-                                : "a SQLite database with application_id " +
-                                      std::to_string(app_id));
+    return not_ours(app_id == 0
+                        ? "a SQLite database of something else"
+                        : "a SQLite database with application_id " + std::to_string(app_id));
   }
 
   // It claims to be ours: the table must be there and every page readable.
   if ((rc = run_sql(db.get(), "SELECT key, value FROM kv LIMIT 0")) != SQLITE_OK) {
-    if (rc == SQLITE_ERROR) return not_ours(std::string("marked as ours but ") + sqlite3_errmsg(db.get()));
+    if (rc == SQLITE_ERROR)
+      return not_ours(std::string("marked as ours but ") + sqlite3_errmsg(db.get()));
     return unusable(rc, db.get());
   }
   if ((rc = run_sql(db.get(), "PRAGMA quick_check", &text)) != SQLITE_OK)
@@ -308,8 +367,8 @@ Opened open_file(const std::string& path, bool immutable) {
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   Opened out;
-  out.store = SqliteStore::create(std::move(db), path, &rc);
-  if (!out.store) return unusable(rc, nullptr);
+  out.store = SqliteStore::create(std::move(db), path, &rc, &text);
+  if (!out.store) return {nullptr, fault_of(rc), rc, text};
   return out;
 }
 

@@ -71,16 +71,14 @@ int run_window(const Options& o, const std::string& content) {
     dopt.cache_folder = o.cache;
     Vec2 px = e.gfx->screen_size();
     dopt.screen = px;
-    dopt.safe_area = {0, 0, px.x, px.y};
+    dopt.safe_area = Rect{0, 0, px.x, px.y};
     auto device = make_desktop_device(dopt);
     DesktopDevice* desk = device.get();
     e.device = std::move(device);
-    auto ads = make_offscreen_ads();
-    auto video = make_offscreen_video_ads();
-    auto share = make_offscreen_share();
-    e.ads = std::move(ads);
-    e.video_ads = std::move(video);
-    e.share = std::move(share);
+    // No ad network or share sheet on the desktop: the stand-ins record what the game asks.
+    e.ads = std::make_unique<OffscreenAdNetwork>(o.dpi_scale);
+    e.video_ads = std::make_unique<OffscreenVideoAds>();
+    e.share = std::make_unique<OffscreenShareSheet>();
     e.scenes = std::make_unique<SceneLibrary>(content, e.gfx.get(), e.audio.get());
     if (!e.start(o.scene)) {
       code = 2;
@@ -139,7 +137,7 @@ int run_window(const Options& o, const std::string& content) {
                 in.pause = -1;
               } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Vec2 s = e.gfx->screen_size();
-                desk->set_screen(s, {0, 0, s.x, s.y});
+                desk->set_screen(s, Rect{0, 0, s.x, s.y});
               }
               break;
             default:
@@ -153,9 +151,6 @@ int run_window(const Options& o, const std::string& content) {
           SDL_Delay(50);
           continue;
         }
-        e.ads->pump();
-        e.video_ads->pump();
-        e.share->pump();
         e.world->frame(in);
         if (e.device->quit_requested()) running = false;
       }

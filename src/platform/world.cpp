@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads.h"
 #include "platform/gfx.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -355,16 +356,16 @@ void World::run_updates() {
 
 void World::frame(const FrameInput& in) {
   // 1. time
-  ++frame_;
-  time_ = next_time_;
   dt_ = in.dt;
-  next_time_ = time_ + in.dt;
   // 2. input
   if (in.pause != 0) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
       if (components_[i]->live()) components_[i]->on_pause(in.pause > 0);
   }
+  // Callbacks of the ad services arrive here, on the frame thread.
+  if (services_.ads) services_.ads->pump();
+  if (services_.video_ads) services_.video_ads->pump();
   back_ = in.back;
   for (Vec2 p : in.taps) tap(p);
   // 3-6
@@ -385,6 +386,10 @@ void World::frame(const FrameInput& in) {
   do_load();
   if (services_.store && services_.store->has_pending()) services_.store->commit();
   sweep();
+  // Between two frames the clock and the count already read the next frame's, so input
+  // handled there (the runner's commands) behaves as input handled inside the next frame.
+  time_ += dt_;
+  ++frame_;
 }
 
 }  // namespace vesk

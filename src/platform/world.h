@@ -2,10 +2,12 @@
 // scene loading.
 //
 // The order of one frame, relied on everywhere:
-//   1. time        frame time and game time advance (game time of frame k is the sum of the
-//                  frame times before it, so the first frame runs at 0)
-//   2. input       pause/resume, the back key, taps: each tap reaches the topmost control
-//                  under it, whose bound operation runs here (control handlers)
+//   1. time        the frame time is set; game time of frame k is the sum of the frame
+//                  times before it (the first frame is frame 0 at time 0); both advance
+//                  after step 12
+//   2. input       pause/resume, then the ad services' queued callbacks, the back key, and
+//                  taps: each tap reaches the topmost control under it, whose bound
+//                  operation runs here (control handlers)
 //   3. update      on_start for components that have not started, then on_update for every
 //                  live component, in creation order
 //   4. delayed     delayed calls that fell due (game time >= due), in order of due time
@@ -70,7 +72,8 @@ class World {
 
   // Runs one frame in the order above.
   void frame(const FrameInput& input);
-  double time() const { return time_; }      // game seconds
+  // Game seconds and the frame's number; between two frames both read the next frame's.
+  double time() const { return time_; }
   double frame_time() const { return dt_; }  // seconds of this frame
   long frame_count() const { return frame_; }
   // True during the frame in which the back key went down.
@@ -162,8 +165,8 @@ class World {
   std::vector<Waiting> waiting_;
   std::vector<Slide> slides_;
   std::string scene_, pending_scene_;
-  double time_ = 0, next_time_ = 0, dt_ = 0;
-  long frame_ = -1;
+  double time_ = 0, dt_ = 0;
+  long frame_ = 0;
   long delayed_seq_ = 0;
   bool back_ = false;
   bool dirty_ = false;

@@ -1,0 +1,666 @@
+#include "platform/gfx_sdl.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/sdl_own.h"
+#include "platform/text_sdl.h"
+
+namespace vesk {
+namespace {
+
+constexpr size_t kDefaultCacheLimit = size_t{96} << 20;
+constexpr int kMaxSvgSide = 4096;
+constexpr float kPi = 3.14159265358979f;
+
+// SDL_ttf counts its users, so every backend holds one.
+struct TtfSession {
+  TtfSession() {
+    if (TTF_Init() != 0) log_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  }
+  ~TtfSession() { TTF_Quit(); }
+  TtfSession(const TtfSession&) = delete;
+  TtfSession& operator=(const TtfSession&) = delete;
+};
+
+// The canvas scaled uniformly to fit the screen and centred in it.
+struct Letterbox {
+  float scale = 1, ox = 0, oy = 0;
+  Vec2 to_screen(Vec2 c) const { return {ox + c.x * scale, oy + c.y * scale}; }
+  Vec2 to_canvas(Vec2 p) const { return {(p.x - ox) / scale, (p.y - oy) / scale}; }
+};
+
+Letterbox fit(float w, float h) {
+  float s = std::max(std::min(w / kCanvasWidth, h / kCanvasHeight), 1e-6f);
+  return {s, (w - kCanvasWidth * s) / 2, (h - kCanvasHeight * s) / 2};
+}
+
+Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+uint32_t read_be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// One attribute of an SVG's root tag, as written.
+std::optional<std::string_view> svg_attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// A length in pixels at 96 per inch, the way the rasterizer reads it; percentages do not count.
+std::optional<float> svg_length(std::string_view v) {
+  std::string s(v);
+  char* end = nullptr;
+  float n = std::strtof(s.c_str(), &end);
+  if (end == s.c_str() || n <= 0) return std::nullopt;
+  std::string_view unit(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
+  if (unit.empty() || unit.starts_with("px")) return n;
+  if (unit.starts_with("pt")) return n * 96 / 72;
+  if (unit.starts_with("pc")) return n * 16;
+  if (unit.starts_with("mm")) return n * 96 / 25.4f;
+  if (unit.starts_with("cm")) return n * 96 / 2.54f;
+  if (unit.starts_with("in")) return n * 96;
+  return std::nullopt;
+}
+
+// An SVG's natural size from its root tag: width and height, else the viewBox.
+bool svg_size(std::string_view head, int& w, int& h) {
+  size_t at = head.find("<svg");
+  if (at == std::string_view::npos) return false;
+  size_t end = head.find('>', at);
+  if (end == std::string_view::npos) return false;
+  std::string_view tag = head.substr(at, end - at);
+  float vb[4] = {0, 0, 0, 0};
+  bool have_vb = false;
+  if (auto v = svg_attribute(tag, "viewBox")) {
+    std::string s(*v);
+    for (char& c : s)
+      if (c == ',') c = ' ';
+    have_vb = std::sscanf(s.c_str(), "%f %f %f %f", &vb[0], &vb[1], &vb[2], &vb[3]) == 4 &&
+              vb[2] > 0 && vb[3] > 0;
+  }
+  std::optional<float> fw, fh;
+  if (auto v = svg_attribute(tag, "width")) fw = svg_length(*v);
+  if (auto v = svg_attribute(tag, "height")) fh = svg_length(*v);
+  if (!fw && have_vb) fw = vb[2];
+  if (!fh && have_vb) fh = vb[3];
+  if (!fw || !fh) return false;
+  w = static_cast<int>(std::ceil(*fw));
+  h = static_cast<int>(std::ceil(*fh));
+  return w > 0 && h > 0;
+}
+
+class SdlGfx final : public Gfx {
+ public:
+  SdlGfx(RendererPtr renderer, SDL_Window* window, SurfacePtr host, int w, int h,
+         std::string content)
+      : host_(std::move(host)),
+        renderer_(std::move(renderer)),
+        window_(window),
+        screen_w_(w),
+        screen_h_(h),
+        content_(std::move(content)),
+        text_(std::make_unique<TextAtlases>(renderer_.get(), default_font_files())) {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    if (!SDL_RenderTargetSupported(renderer_.get()))
+      log_error("the renderer cannot draw into textures; screenshots will fail");
+  }
+
+  Picture load_picture(std::string_view path) override;
+  Picture make_picture(int w, int h) override;
+  void set_pixels(Picture p, const Image& pixels) override;
+  Vec2 picture_size(Picture p) override;
+  int layout_text(std::string_view text, const TextStyle& style, float box_w, float box_h,
+                  std::vector<TextVertex>& out) override {
+    return text_->layout(text, style, box_w, box_h, fit(screen_size().x, screen_size().y).scale,
+                         out);
+  }
+  void begin_frame() override;
+  void draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) override;
+  void draw_rect(Rect dst, Color color) override;
+  void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
+                 float rotation) override;
+  void draw_overlay(Picture p, Rect screen_px, Color tint) override;
+  void end_frame() override;
+  Vec2 screen_size() const override;
+  Vec2 screen_to_canvas(Vec2 px) const override { return live_box().to_canvas(px); }
+  Vec2 canvas_to_screen(Vec2 c) const override { return live_box().to_screen(c); }
+  bool read_screen(Image& out) override;
+
+  void set_screen_size(int w, int h) {
+    if (!window_) screen_w_ = w, screen_h_ = h;
+  }
+  size_t cached_bytes() const { return cached_; }
+  void set_cache_limit(size_t bytes) {
+    limit_ = bytes;
+    make_room(0);
+  }
+  void set_fonts(FontFiles files) { text_ = std::make_unique<TextAtlases>(renderer_.get(), files); }
+
+ private:
+  enum class Source { File, Svg, Memory };
+  struct Pic {
+    std::string path;
+    Source source = Source::File;
+    int natural_w = 0, natural_h = 0;  // 0 until known
+    TexturePtr texture;
+    int tex_w = 0, tex_h = 0;
+    size_t bytes = 0;
+    int prev = -1, next = -1;  // least recently drawn last
+    bool listed = false;
+    bool failed = false;
+  };
+
+  Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
+  bool frame_ready() const { return in_frame_ && frame_; }
+  SDL_Texture* texture_for(int id, float draw_w, float draw_h);
+  bool decode(Pic& p, int want_w);
+  void forget(int id);
+  void touch(int id);
+  void make_room(size_t incoming);
+  void set_clip(bool canvas);
+  void blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+            const SDL_FPoint* centre, SDL_RendererFlip flip);
+
+  TtfSession ttf_;
+  SurfacePtr host_;
+  RendererPtr renderer_;
+  SDL_Window* window_;
+  int screen_w_, screen_h_;
+  std::string content_;
+  TexturePtr frame_;
+  int frame_w_ = 0, frame_h_ = 0;
+  bool in_frame_ = false;
+  bool clip_canvas_ = false;
+  Letterbox box_;
+  SDL_Rect canvas_px_{0, 0, 0, 0};
+
+  std::vector<Pic> pics_;
+  std::unordered_map<std::string, int> by_path_;
+  int head_ = -1, tail_ = -1;
+  size_t cached_ = 0;
+  size_t limit_ = kDefaultCacheLimit;
+  std::vector<uint32_t> convert_;
+
+  std::unique_ptr<TextAtlases> text_;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+};
+
+// ---- pictures ----
+
+Picture SdlGfx::load_picture(std::string_view path) {
+  std::filesystem::path p(path);
+  if (p.is_relative()) p = std::filesystem::path(content_) / p;
+  std::string full = p.lexically_normal().string();
+  if (auto it = by_path_.find(full); it != by_path_.end()) return Picture{it->second};
+
+  // Read the head now: it tells a missing file at load time and gives the natural size.
+  unsigned char head[4096];
+  size_t n = 0;
+  if (std::FILE* f = std::fopen(full.c_str(), "rb")) {
+    n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+  }
+  if (n == 0) {
+    log_error("cannot read picture " + full);
+    return {};
+  }
+  Pic pic;
+  pic.path = full;
+  static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::string_view text(reinterpret_cast<const char*>(head), n);
+  if (n >= 24 && std::equal(kPngSignature, kPngSignature + 8, head)) {
+    pic.natural_w = static_cast<int>(read_be32(head + 16));
+    pic.natural_h = static_cast<int>(read_be32(head + 20));
+  } else if (text.find("<svg") != std::string_view::npos || p.extension() == ".svg") {
+    pic.source = Source::Svg;
+    if (!svg_size(text, pic.natural_w, pic.natural_h)) pic.natural_w = pic.natural_h = 0;
+  }
+  int id = static_cast<int>(pics_.size());
+  pics_.push_back(std::move(pic));
+  by_path_.emplace(full, id);
+  return Picture{id};
+}
+
+Picture SdlGfx::make_picture(int w, int h) {
+  if (w <= 0 || h <= 0) {
+    log_error("cannot make a picture of " + std::to_string(w) + "x" + std::to_string(h));
+    return {};
+  }
+  TexturePtr t(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+  if (!t) {
+    log_error(std::string("cannot make a picture: ") + SDL_GetError());
+    return {};
+  }
+  convert_.assign(static_cast<size_t>(w) * h, 0);
+  SDL_UpdateTexture(t.get(), nullptr, convert_.data(), w * 4);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  Pic pic;
+  pic.source = Source::Memory;
+  pic.natural_w = pic.tex_w = w;
+  pic.natural_h = pic.tex_h = h;
+  pic.texture = std::move(t);
+  pics_.push_back(std::move(pic));
+  return Picture{static_cast<int>(pics_.size()) - 1};
+}
+
+void SdlGfx::set_pixels(Picture p, const Image& img) {
+  if (!p || p.id >= static_cast<int>(pics_.size())) return;
+  if (img.w <= 0 || img.h <= 0 || img.rgba.size() != static_cast<size_t>(img.w) * img.h * 4) {
+    log_error("set_pixels: the image is not " + std::to_string(img.w) + "x" +
+              std::to_string(img.h) + " RGBA");
+    return;
+  }
+  Pic& pic = pics_[p.id];
+  if (pic.source != Source::Memory) {
+    // A file picture given pixels of its own stops being a file picture.
+    forget(p.id);
+    pic.source = Source::Memory;
+    by_path_.erase(pic.path);
+  }
+  if (!pic.texture || pic.tex_w != img.w || pic.tex_h != img.h) {
+    pic.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, img.w, img.h));
+    if (!pic.texture) return;
+    SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
+    pic.natural_w = pic.tex_w = img.w;
+    pic.natural_h = pic.tex_h = img.h;
+  }
+  convert_.resize(static_cast<size_t>(img.w) * img.h);
+  SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4,
+                    SDL_PIXELFORMAT_ARGB8888, convert_.data(), img.w * 4);
+  SDL_UpdateTexture(pic.texture.get(), nullptr, convert_.data(), img.w * 4);
+}
+
+Vec2 SdlGfx::picture_size(Picture p) {
+  if (!p || p.id >= static_cast<int>(pics_.size())) return {0, 0};
+  Pic& pic = pics_[p.id];
+  if (pic.natural_w == 0 && !pic.failed) {
+    // Neither a PNG header nor a readable SVG tag: decode once to learn the size.
+    SurfacePtr s(IMG_Load(pic.path.c_str()));
+    if (s) {
+      pic.natural_w = s->w;
+      pic.natural_h = s->h;
+    } else {
+      log_error("cannot decode picture " + pic.path + ": " + IMG_GetError());
+      pic.failed = true;
+    }
+  }
+  return {static_cast<float>(pic.natural_w), static_cast<float>(pic.natural_h)};
+}
+
+void SdlGfx::touch(int id) {
+  Pic& p = pics_[id];
+  if (p.listed) {
+    if (head_ == id) return;
+    if (p.prev >= 0) pics_[p.prev].next = p.next;
+    if (p.next >= 0) pics_[p.next].prev = p.prev;
+    if (tail_ == id) tail_ = p.prev;
+  }
+  p.prev = -1;
+  p.next = head_;
+  if (head_ >= 0) pics_[head_].prev = id;
+  head_ = id;
+  if (tail_ < 0) tail_ = id;
+  p.listed = true;
+}
+
+void SdlGfx::forget(int id) {
+  Pic& p = pics_[id];
+  if (p.listed) {
+    if (p.prev >= 0) pics_[p.prev].next = p.next;
+    if (p.next >= 0) pics_[p.next].prev = p.prev;
+    if (head_ == id) head_ = p.next;
+    if (tail_ == id) tail_ = p.prev;
+    p.prev = p.next = -1;
+    p.listed = false;
+    cached_ -= p.bytes;
+  }
+  p.texture.reset();
+  p.bytes = 0;
+  p.tex_w = p.tex_h = 0;
+}
+
+void SdlGfx::make_room(size_t incoming) {
+  while (tail_ >= 0 && cached_ + incoming > limit_) forget(tail_);
+}
+
+bool SdlGfx::decode(Pic& p, int want_w) {
+  SurfacePtr s;
+  if (p.source == Source::Svg) {
+    if (SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb")) {
+      s.reset(IMG_LoadSizedSVG_RW(rw, want_w, 0));
+      SDL_RWclose(rw);
+    }
+  } else {
+    s.reset(IMG_Load(p.path.c_str()));
+  }
+  if (!s) {
+    log_error("cannot decode picture " + p.path + ": " + IMG_GetError());
+    p.failed = true;
+    return false;
+  }
+  if (p.natural_w == 0 && p.source != Source::Svg) {
+    p.natural_w = s->w;
+    p.natural_h = s->h;
+  }
+  size_t bytes = static_cast<size_t>(s->w) * s->h * 4;
+  make_room(bytes);
+  p.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
+  if (!p.texture) {
+    log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());
+    p.failed = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
+  p.tex_w = s->w;
+  p.tex_h = s->h;
+  p.bytes = bytes;
+  cached_ += bytes;
+  return true;
+}
+
+SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
+  Pic& p = pics_[id];
+  if (p.source == Source::Memory) return p.texture.get();
+  if (p.failed) return nullptr;
+  if (p.source == Source::Svg) {
+    // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
+    // change a little reuse the last raster.
+    int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
+    float s = std::max(std::abs(draw_w) / static_cast<float>(nw), std::abs(draw_h) / static_cast<float>(nh));
+    int want = std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
+    bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
+    if (!fits) {
+      forget(id);
+      int headroom = std::min(kMaxSvgSide, want + want / 4);
+      if (!decode(p, want < 64 ? want : headroom)) return nullptr;
+    }
+  } else if (!p.texture) {
+    if (p.natural_w > 0) make_room(static_cast<size_t>(p.natural_w) * p.natural_h * 4);
+    if (!decode(p, 0)) return nullptr;
+  }
+  touch(id);
+  return p.texture.get();
+}
+
+// ---- frames ----
+
+Vec2 SdlGfx::screen_size() const {
+  if (window_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  return {static_cast<float>(screen_w_), static_cast<float>(screen_h_)};
+}
+
+void SdlGfx::set_clip(bool canvas) {
+  if (clip_canvas_ == canvas) return;
+  clip_canvas_ = canvas;
+  SDL_RenderSetClipRect(renderer_.get(), canvas ? &canvas_px_ : nullptr);
+}
+
+void SdlGfx::begin_frame() {
+  Vec2 s = screen_size();
+  int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
+  if (!frame_ || w != frame_w_ || h != frame_h_) {
+    frame_.reset();
+    frame_w_ = w;
+    frame_h_ = h;
+    // Every frame is drawn into a texture, so the last one can be read back after present.
+    if (w > 0 && h > 0)
+      frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, w, h));
+  }
+  in_frame_ = true;
+  if (!frame_) return;
+  SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  box_ = fit(s.x, s.y);
+  int x0 = static_cast<int>(std::floor(box_.ox)), y0 = static_cast<int>(std::floor(box_.oy));
+  int x1 = static_cast<int>(std::ceil(box_.ox + kCanvasWidth * box_.scale));
+  int y1 = static_cast<int>(std::ceil(box_.oy + kCanvasHeight * box_.scale));
+  canvas_px_ = {x0, y0, x1 - x0, y1 - y0};
+  clip_canvas_ = false;
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  set_clip(true);
+}
+
+void SdlGfx::end_frame() {
+  in_frame_ = false;
+  if (!frame_) return;
+  if (window_) {
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    clip_canvas_ = false;
+    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+  } else {
+    SDL_RenderFlush(renderer_.get());
+  }
+}
+
+bool SdlGfx::read_screen(Image& out) {
+  if (!frame_) return false;
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_.get());
+  if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  out.w = frame_w_;
+  out.h = frame_h_;
+  out.rgba.resize(static_cast<size_t>(frame_w_) * frame_h_ * 4);
+  bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                 frame_w_ * 4) == 0;
+  if (!ok) log_error(std::string("cannot read the screen: ") + SDL_GetError());
+  if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), was);
+  return ok;
+}
+
+// ---- drawing ----
+
+void SdlGfx::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+                  const SDL_FPoint* centre, SDL_RendererFlip flip) {
+  if (angle == 0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_.get(), t, src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_.get(), t, src, &dst, angle, centre, flip);
+}
+
+void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) {
+  if (!frame_ready() || !p || p.id >= static_cast<int>(pics_.size())) return;
+  fill = std::min(fill, 1.0f);
+  if (fill <= 0 || tint.a <= 0 || dst.w == 0 || dst.h == 0) return;
+  // A negative size mirrors the picture.
+  int flip = SDL_FLIP_NONE;
+  if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w, flip |= SDL_FLIP_HORIZONTAL;
+  if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h, flip |= SDL_FLIP_VERTICAL;
+  Rect bounds = dst;
+  if (rotation != 0) {
+    float a = rotation * kPi / 180, c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    float ew = (dst.w * c + dst.h * s) / 2, eh = (dst.w * s + dst.h * c) / 2;
+    bounds = {dst.x + dst.w / 2 - ew, dst.y + dst.h / 2 - eh, ew * 2, eh * 2};
+  }
+  if (!bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
+  SDL_Texture* t = texture_for(p.id, dst.w * box_.scale, dst.h * box_.scale);
+  if (!t) return;
+  const Pic& pic = pics_[p.id];
+  set_clip(true);
+  SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+  SDL_SetTextureAlphaMod(t, to_byte(tint.a));
+  SDL_Rect src{0, 0, pic.tex_w, pic.tex_h};
+  if (fill < 1) src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.tex_w) * fill)));
+  SDL_FRect d{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale,
+              dst.w * box_.scale * fill, dst.h * box_.scale};
+  // The turn is about the whole rectangle's centre even when only part of it is filled.
+  SDL_FPoint centre{dst.w * box_.scale / 2, dst.h * box_.scale / 2};
+  blit(t, &src, d, rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGfx::draw_rect(Rect dst, Color color) {
+  if (!frame_ready() || color.a <= 0) return;
+  if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w;
+  if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h;
+  if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
+  set_clip(true);
+  SDL_SetRenderDrawColor(renderer_.get(), to_byte(color.r), to_byte(color.g), to_byte(color.b),
+                         to_byte(color.a));
+  SDL_FRect d{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale, dst.w * box_.scale,
+              dst.h * box_.scale};
+  SDL_RenderFillRectF(renderer_.get(), &d);
+}
+
+void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
+                       float rotation) {
+  SDL_Texture* t = text_->texture(atlas);
+  if (!frame_ready() || !t) return;
+  float a = rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
+  float k = box_.scale;
+  verts_.clear();
+  size_t quads = verts.size() / 4;
+  for (size_t q = 0; q < quads; ++q) {
+    const TextVertex* v = &verts[q * 4];
+    // Twice the area, from the diagonals: empty quads (spaces, line breaks) draw nothing.
+    float area = (v[2].pos.x - v[0].pos.x) * (v[3].pos.y - v[1].pos.y) -
+                 (v[2].pos.y - v[0].pos.y) * (v[3].pos.x - v[1].pos.x);
+    if (std::abs(area) < 1e-6f) continue;
+    if (v[0].color.a <= 0 && v[1].color.a <= 0 && v[2].color.a <= 0 && v[3].color.a <= 0) continue;
+    size_t first = verts_.size();
+    for (int i = 0; i < 4; ++i) {
+      Vec2 p{origin.x + v[i].pos.x * c - v[i].pos.y * s, origin.y + v[i].pos.x * s + v[i].pos.y * c};
+      verts_.push_back({{box_.ox + p.x * k, box_.oy + p.y * k},
+                        {to_byte(v[i].color.r), to_byte(v[i].color.g), to_byte(v[i].color.b),
+                         to_byte(v[i].color.a)},
+                        {v[i].uv.x, v[i].uv.y}});
+    }
+    if (rotation == 0) {
+      // Upright glyphs land on whole pixels, which keeps them as sharp as rasterized.
+      float dx = std::round(verts_[first].position.x) - verts_[first].position.x;
+      float dy = std::round(verts_[first].position.y) - verts_[first].position.y;
+      for (size_t i = first; i < first + 4; ++i) verts_[i].position.x += dx, verts_[i].position.y += dy;
+    }
+  }
+  if (verts_.empty()) return;
+  size_t n = verts_.size() / 4;
+  if (indices_.size() < n * 6) {
+    size_t had = indices_.size() / 6;
+    indices_.resize(n * 6);
+    for (size_t q = had; q < n; ++q) {
+      int b = static_cast<int>(q * 4);
+      int* ix = &indices_[q * 6];
+      ix[0] = b, ix[1] = b + 1, ix[2] = b + 2, ix[3] = b, ix[4] = b + 2, ix[5] = b + 3;
+    }
+  }
+  set_clip(true);
+  SDL_RenderGeometry(renderer_.get(), t, verts_.data(), static_cast<int>(verts_.size()),
+                     indices_.data(), static_cast<int>(n * 6));
+}
+
+void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
+  if (!frame_ready() || tint.a <= 0) return;
+  set_clip(false);
+  SDL_FRect d{screen_px.x, screen_px.y, screen_px.w, screen_px.h};
+  if (!p || p.id >= static_cast<int>(pics_.size())) {
+    // No picture: the tint alone covers the rectangle (fades, dimming).
+    SDL_SetRenderDrawColor(renderer_.get(), to_byte(tint.r), to_byte(tint.g), to_byte(tint.b),
+                           to_byte(tint.a));
+    SDL_RenderFillRectF(renderer_.get(), &d);
+    return;
+  }
+  SDL_Texture* t = texture_for(p.id, screen_px.w, screen_px.h);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+  SDL_SetTextureAlphaMod(t, to_byte(tint.a));
+  SDL_RenderCopyF(renderer_.get(), t, nullptr, &d);
+}
+
+void init_image_library() {
+  static const bool done = [] {
+    int want = IMG_INIT_PNG;
+    if ((IMG_Init(want) & want) != want)
+      log_warning(std::string("SDL_image has no PNG support: ") + IMG_GetError());
+    return true;
+  }();
+  (void)done;
+}
+
+SdlGfx* as_sdl(Gfx& g) { return dynamic_cast<SdlGfx*>(&g); }
+
+}  // namespace
+
+std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_folder) {
+  init_image_library();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
+  RendererPtr r(SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED));
+  if (!r) {
+    log_warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    r.reset(SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE));
+  }
+  if (!r) {
+    log_error(std::string("cannot make a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlGfx>(std::move(r), window, SurfacePtr(), 0, 0,
+                                  std::move(content_folder));
+}
+
+std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder) {
+  init_image_library();
+  // Frames go to a target texture of the screen size; the renderer's own surface is a stub.
+  SurfacePtr host(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr r(host ? SDL_CreateSoftwareRenderer(host.get()) : nullptr);
+  if (!r) {
+    log_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlGfx>(std::move(r), nullptr, std::move(host), w, h,
+                                  std::move(content_folder));
+}
+
+void gfx_set_screen_size(Gfx& gfx, int w, int h) {
+  if (SdlGfx* g = as_sdl(gfx)) g->set_screen_size(w, h);
+}
+
+size_t gfx_cached_bytes(const Gfx& gfx) {
+  const auto* g = dynamic_cast<const SdlGfx*>(&gfx);
+  return g ? g->cached_bytes() : 0;
+}
+
+void gfx_set_cache_limit(Gfx& gfx, size_t bytes) {
+  if (SdlGfx* g = as_sdl(gfx)) g->set_cache_limit(bytes);
+}
+
+void gfx_set_fonts(Gfx& gfx, std::string latin, std::string cjk, std::string fallback_folder) {
+  if (SdlGfx* g = as_sdl(gfx))
+    g->set_fonts({std::move(latin), std::move(cjk), std::move(fallback_folder)});
+}
+
+}  // namespace vesk

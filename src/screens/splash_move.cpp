@@ -1,0 +1,27 @@
+#include "screens/splash_move.h"
+
+#include "core/flags.h"
+#include "core/gd_manager.h"
+#include "screens/fade_manager.h"
+
+namespace vesk {
+
+VESK_TYPE(splashMove, VESK_OP(Go1))
+
+namespace {
+constexpr float kSplashSeconds = 4;
+}
+
+void splashMove::on_start() {
+  load_consent(world());
+  invoke("Go1", kSplashSeconds);
+}
+
+void splashMove::Go1() {
+  GdManager* consent = GdManager::Instance(world());
+  if (!consent) return;
+  const char* next = consent->flags[kConsentDone] ? "vesktitle" : "gdpr";
+  if (FadeManager* fader = FadeManager::Instance(world())) fader->LoadLevel(next, 0);
+}
+
+}  // namespace vesk

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -42,16 +43,20 @@ inline std::string inventory_room_scene() {
   }
   s += "  object Icon1_1\n  object Icon10_1\n";
   s += "object PanelItems\n  pos 12345 0 0\n";
-  for (int n = 1; n <= 8; ++n) s += "object Kesi" + std::to_string(n) + (n >= 7 ? " inactive\n" : "\n");
+  for (int n = 1; n <= 8; ++n)
+    s += "object Kesi" + std::to_string(n) + (n >= 7 ? " inactive\n" : "\n");
   s += "object Inventory\n  component ItemWakuVesk\n";
-  for (int n = 1; n <= 10; ++n) s += "    Waku" + std::to_string(n) + " = @Waku" + std::to_string(n) + "\n";
+  for (int n = 1; n <= 10; ++n)
+    s += "    Waku" + std::to_string(n) + " = @Waku" + std::to_string(n) + "\n";
   s += "    PanelItems = @PanelItems\n";
   s += "  component MoveAboutItemsVesk\n    PanelItems = @PanelItems\n";
   s += "  component IconShowDelVesk\n";
-  for (int n = 1; n <= 10; ++n) s += "    Item" + std::to_string(n) + " = @Item" + std::to_string(n) + "\n";
+  for (int n = 1; n <= 10; ++n)
+    s += "    Item" + std::to_string(n) + " = @Item" + std::to_string(n) + "\n";
   s += "  component ItemIconVesk\n    Icon1_1 = @Icon1_1\n    Icon10_1 = @Icon10_1\n";
   s += "  component ImageDelVesk\n";
-  for (int n = 1; n <= 8; ++n) s += "    Kesi" + std::to_string(n) + " = @Kesi" + std::to_string(n) + "\n";
+  for (int n = 1; n <= 8; ++n)
+    s += "    Kesi" + std::to_string(n) + " = @Kesi" + std::to_string(n) + "\n";
   return s;
 }
 

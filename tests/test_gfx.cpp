@@ -275,14 +275,16 @@ TEST_F(GfxTest, WrapsAtSpacesInsideTheBoxAndCentresTheBlock) {
       if (!q.ink) continue;
       EXPECT_GE(q.l, -box / 2 - 2) << k;
       EXPECT_LE(q.r, box / 2 + 2) << k;
-      if (k > 0 && text[k - 1] != ' ') EXPECT_GT(q.l, quad(out, k - 1).l) << k;
+      if (k > 0 && text[k - 1] != ' ') {
+        EXPECT_GT(q.l, quad(out, k - 1).l) << k;
+      }
       top = std::min(top, q.t);
       bottom = std::max(bottom, q.b);
     }
     std::vector<float> baselines;
     for (size_t s : spaces) baselines.push_back(out[s * 4].pos.y);
     EXPECT_TRUE(std::is_sorted(baselines.begin(), baselines.end()));
-    EXPECT_GT(baselines.back(), baselines.front());
+    EXPECT_GT(quad(out, 19).t, quad(out, 0).b) << "the last word is on a later line";
     EXPECT_LT(std::abs(top + bottom), 40) << "block from " << top << " to " << bottom;
   }
 

@@ -17,7 +17,9 @@ until xdotool getmouselocation >/dev/null 2>&1; do
   i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
   sleep 0.1
 done
-SDL_AUDIODRIVER=dummy "$VESK" --store "$WORK/store.sqlite" --cache "$WORK/cache" >"$WORK/game.log" 2>&1 &
+# The X11 and D-Bus client libraries keep allocations until exit; the unit tests check our
+# own leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$VESK" --store "$WORK/store.sqlite" --cache "$WORK/cache" >"$WORK/game.log" 2>&1 &
 GAME=$!
 i=0
 until WID=$(xdotool search --name '^vesk$' 2>/dev/null | head -n1) && [ -n "$WID" ]; do

@@ -48,7 +48,8 @@ inline ImageCompareResult compare_images(const Image& expected, const Image& act
     for (size_t i = 0; i < r.pixels; ++i) {
       int worst = 0;
       for (size_t c = 0; c < 4; ++c)
-        worst = std::max(worst, std::abs(int{expected.rgba[i * 4 + c]} - int{actual.rgba[i * 4 + c]}));
+        worst =
+            std::max(worst, std::abs(int{expected.rgba[i * 4 + c]} - int{actual.rgba[i * 4 + c]}));
       r.max_delta = std::max(r.max_delta, worst);
       uint8_t* d = &diff.rgba[i * 4];
       if (worst > opt.tolerance) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,9 +94,10 @@ class InventoryRoom : public ::testing::Test {
   }
 
   std::array<bool, 256>& flags() { return veskFlagManager::Instance(world_)->flags; }
-  void set(std::initializer_list<int> on) {
+  void set(std::span<const int> on) {
     for (int i : on) flags()[i] = true;
   }
+  void set(std::initializer_list<int> on) { set(std::span<const int>(on.begin(), on.size())); }
   // Every object of that name (there is one) is active.
   bool active(const std::string& name) {
     std::vector<Object*> all = world_.find_all(name);

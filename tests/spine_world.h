@@ -155,10 +155,8 @@ class SpineWorld {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  // Game time of the next frame to run.
-  double next_time() const {
-    return world->frame_count() < 0 ? 0 : world->time() + world->frame_time();
-  }
+  // Game time of the next frame to run (between frames the world's clock already reads it).
+  double next_time() const { return world->time(); }
   // Runs every frame whose game time is below `seconds`.
   void run_before(double seconds) {
     while (next_time() < seconds - 1e-9) frame();

@@ -167,8 +167,8 @@ TEST_F(GfxTest, LayoutWritesFourVerticesPerCharacter) {
       {"日本語のテキスト", 8},
       {"mixed 日本 text", 13},
       {"café", 4},
-      {"\xE3\x81", 1},    // cut short
-      {"x\x80y", 2},      // a stray continuation byte
+      {"\xE3\x81", 1},  // cut short
+      {"x\x80y", 2},    // a stray continuation byte
   };
   TextStyle style;
   style.color = {0.2f, 0.4f, 0.6f, 0.8f};
@@ -322,7 +322,9 @@ TEST_F(GfxTest, AlignsEachLineInTheBox) {
     style.align = c.align;
     gfx_->layout_text(c.text, style, 600, 100, out);
     float l = quad(out, 0).l, r = quad(out, 2).r;
-    float want = c.align == TextAlign::Left ? l + 300 : c.align == TextAlign::Right ? r - 300 : (l + r) / 2;
+    float want = c.align == TextAlign::Left    ? l + 300
+                 : c.align == TextAlign::Right ? r - 300
+                                               : (l + r) / 2;
     EXPECT_NEAR(want, 0, 5);
   }
 }
@@ -396,7 +398,8 @@ TEST_F(GfxTest, DrawsRectsAndPicturesWithTintFillAndRotation) {
   ASSERT_TRUE(p);
   EXPECT_EQ(gfx_->picture_size(p).x, 2);
   // Red, green / blue, white.
-  gfx_->set_pixels(p, Image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}});
+  gfx_->set_pixels(
+      p, Image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}});
   struct Case {
     const char* name;
     float rotation;
@@ -406,11 +409,14 @@ TEST_F(GfxTest, DrawsRectsAndPicturesWithTintFillAndRotation) {
   };
   const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
       white{255, 255, 255, 255}, black{0, 0, 0, 255};
+  // Half over black.
+  auto dim = [](std::array<int, 4> c) {
+    return std::array<int, 4>{(c[0] + 1) / 2, (c[1] + 1) / 2, (c[2] + 1) / 2, 255};
+  };
   const Case cases[] = {
       {"plain", 0, {1, 1, 1, 1}, 1, red, green, blue, white},
       {"tinted", 0, {0, 1, 0, 1}, 1, black, green, black, green},
-      {"half alpha", 0, {1, 1, 1, 0.5f}, 1, {128, 0, 0, 255}, {0, 128, 0, 255}, {0, 0, 128, 255},
-       {128, 128, 128, 255}},
+      {"half alpha", 0, {1, 1, 1, 0.5f}, 1, dim(red), dim(green), dim(blue), dim(white)},
       {"half filled", 0, {1, 1, 1, 1}, 0.5f, red, black, blue, black},
       {"turned", 180, {1, 1, 1, 1}, 1, white, blue, green, red},
       {"turned half filled", 180, {1, 1, 1, 1}, 0.5f, black, blue, black, red},
@@ -520,7 +526,8 @@ TEST_F(GfxTest, DecodedPicturesStayUnderTheCacheLimit) {
   gfx_set_screen_size(*gfx_, 108, 192);
   gfx_set_cache_limit(*gfx_, kLimit);
   auto colour = [](int i) {
-    return std::array<uint8_t, 4>{static_cast<uint8_t>(i % 256), static_cast<uint8_t>(255 - i % 200),
+    return std::array<uint8_t, 4>{static_cast<uint8_t>(i % 256),
+                                  static_cast<uint8_t>(255 - i % 200),
                                   static_cast<uint8_t>(i * 7 % 256), 255};
   };
   std::vector<Picture> pics;
@@ -561,8 +568,8 @@ TEST_F(GfxTest, ReadScreenNeedsAFrame) {
 // ---- PNG ----
 
 TEST_F(GfxTest, PngRoundTrip) {
-  Image img{3, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                   1, 2, 3, 4, 200, 100, 50, 255, 9, 9, 9, 9}};
+  Image img{3, 2, {255, 0, 0, 255, 0,   255, 0,  128, 0, 0, 255, 0,
+                   1,   2, 3, 4,   200, 100, 50, 255, 9, 9, 9,   9}};
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(encode_png(img, bytes));
   ASSERT_GT(bytes.size(), 8u);

@@ -2,6 +2,8 @@
 // the selection, the close control, and the selection cleared when the room opens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ struct TapCase {
   std::vector<int> framed_after;
   std::vector<int> sounds;
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 const TapCase kTaps[] = {
     {"EmptySlotIsSilent", {}, 0, 3, {}, {}, {}},
@@ -115,6 +118,7 @@ struct CloseCase {
   const char* name;
   int selected_before;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class SlotClose : public Slots, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -132,7 +136,7 @@ TEST_P(SlotClose, ClosesTheCloseUpAndClearsEverySelection) {
 INSTANTIATE_TEST_SUITE_P(Cases, SlotClose,
                          ::testing::Values(CloseCase{"NothingSelected", 0},
                                            CloseCase{"SlotSelected", 2},
-                                           CloseCase{"UsedUpSlotSelected", 9}),
+                                           CloseCase{"SelectionWithoutItem", 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A game saved with slot 5 in hand opens with nothing in hand, and the strip where the scene

@@ -41,7 +41,7 @@ struct SpineFader : ::testing::Test {
   // Fades to `scene` from the next frame on; returns that frame's number.
   long fade_next_frame(const std::string& scene, float interval, long later = 0) {
     auto& t = s.world->create_object("Trigger").add<SpineFadeTrigger>();
-    t.at = s.world->frame_count() + 1 + later;
+    t.at = s.world->frame_count() + later;  // between frames: the next one's
     t.scene = scene;
     t.interval = interval;
     return t.at;
@@ -112,7 +112,7 @@ TEST(SpineFaderRamps, RampsRunFrameForFrame) {
     s.input.dt = c.dt;
     s.frame();
     auto& t = s.world->create_object("Trigger").add<SpineFadeTrigger>();
-    t.at = s.world->frame_count() + 1;
+    t.at = s.world->frame_count();
     t.scene = "a";
     t.interval = c.interval;
     TraceRecorder trace;
@@ -124,10 +124,16 @@ TEST(SpineFaderRamps, RampsRunFrameForFrame) {
       if (!s.gfx.frames.back().empty()) drawn.push_back(i);
       if (load_frame < 0 && s.world->scene_name() == "a") load_frame = i;
       const auto& f = s.gfx.frames.back();
-      if (i == 0) ASSERT_EQ(f.size(), 1u);
-      if (i == 0) EXPECT_EQ(f[0].tint.a, c.first_alpha);
-      if (i == c.load_frame - 1) EXPECT_NEAR(f.at(0).tint.a, c.last_out, 1e-5);
-      if (i == c.load_frame) EXPECT_EQ(f.at(0).tint.a, 1.0f) << "the new scene comes from black";
+      if (i == 0) {
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].tint.a, c.first_alpha);
+      }
+      if (i == c.load_frame - 1) {
+        EXPECT_NEAR(f.at(0).tint.a, c.last_out, 1e-5);
+      }
+      if (i == c.load_frame) {
+        EXPECT_EQ(f.at(0).tint.a, 1.0f) << "the new scene comes from black";
+      }
     }
     std::vector<int> expected(c.overlay_frames);
     for (int i = 0; i < c.overlay_frames; ++i) expected[i] = i;

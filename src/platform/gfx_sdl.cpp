@@ -76,7 +76,8 @@ std::optional<float> svg_length(std::string_view v) {
   float n = std::strtof(s.c_str(), &end);
   if (end == s.c_str() || n <= 0) return std::nullopt;
   std::string_view unit(end);
-  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front())))
+    unit.remove_prefix(1);
   if (unit.empty() || unit.starts_with("px")) return n;
   if (unit.starts_with("pt")) return n * 96 / 72;
   if (unit.starts_with("pc")) return n * 16;
@@ -396,7 +397,8 @@ SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
     // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
     // change a little reuse the last raster.
     int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
-    float s = std::max(std::abs(draw_w) / static_cast<float>(nw), std::abs(draw_h) / static_cast<float>(nh));
+    float s = std::max(std::abs(draw_w) / static_cast<float>(nw),
+                       std::abs(draw_h) / static_cast<float>(nh));
     int want = std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
     bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
     if (!fits) {
@@ -516,9 +518,10 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
   SDL_SetTextureAlphaMod(t, to_byte(tint.a));
   SDL_Rect src{0, 0, pic.tex_w, pic.tex_h};
-  if (fill < 1) src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.tex_w) * fill)));
-  SDL_FRect d{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale,
-              dst.w * box_.scale * fill, dst.h * box_.scale};
+  if (fill < 1)
+    src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.tex_w) * fill)));
+  SDL_FRect d{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale, dst.w * box_.scale * fill,
+              dst.h * box_.scale};
   // The turn is about the whole rectangle's centre even when only part of it is filled.
   SDL_FPoint centre{dst.w * box_.scale / 2, dst.h * box_.scale / 2};
   blit(t, &src, d, rotation, &centre, static_cast<SDL_RendererFlip>(flip));
@@ -537,8 +540,7 @@ void SdlGfx::draw_rect(Rect dst, Color color) {
   SDL_RenderFillRectF(renderer_.get(), &d);
 }
 
-void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
-                       float rotation) {
+void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin, float rotation) {
   SDL_Texture* t = text_->texture(atlas);
   if (!frame_ready() || !t) return;
   float a = rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
@@ -554,7 +556,8 @@ void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin
     if (v[0].color.a <= 0 && v[1].color.a <= 0 && v[2].color.a <= 0 && v[3].color.a <= 0) continue;
     size_t first = verts_.size();
     for (int i = 0; i < 4; ++i) {
-      Vec2 p{origin.x + v[i].pos.x * c - v[i].pos.y * s, origin.y + v[i].pos.x * s + v[i].pos.y * c};
+      Vec2 p{origin.x + v[i].pos.x * c - v[i].pos.y * s,
+             origin.y + v[i].pos.x * s + v[i].pos.y * c};
       verts_.push_back({{box_.ox + p.x * k, box_.oy + p.y * k},
                         {to_byte(v[i].color.r), to_byte(v[i].color.g), to_byte(v[i].color.b),
                          to_byte(v[i].color.a)},
@@ -564,7 +567,8 @@ void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin
       // Upright glyphs land on whole pixels, which keeps them as sharp as rasterized.
       float dx = std::round(verts_[first].position.x) - verts_[first].position.x;
       float dy = std::round(verts_[first].position.y) - verts_[first].position.y;
-      for (size_t i = first; i < first + 4; ++i) verts_[i].position.x += dx, verts_[i].position.y += dy;
+      for (size_t i = first; i < first + 4; ++i)
+        verts_[i].position.x += dx, verts_[i].position.y += dy;
     }
   }
   if (verts_.empty()) return;
@@ -621,7 +625,8 @@ std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_fol
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
   RendererPtr r(SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED));
   if (!r) {
-    log_warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    log_warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                "); drawing in software");
     r.reset(SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE));
   }
   if (!r) {

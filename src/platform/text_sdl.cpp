@@ -270,8 +270,8 @@ bool TextAtlases::fill_glyphs(Page& page, Faces& faces, int first_face) {
       c.glyph.ink = false;
     }
     if (prev_face == c.face)
-      c.kern = static_cast<float>(
-          TTF_GetFontKerningSizeGlyphs32(faces.font[c.face].get(), prev, cp));
+      c.kern =
+          static_cast<float>(TTF_GetFontKerningSizeGlyphs32(faces.font[c.face].get(), prev, cp));
     prev_face = c.face;
     prev = cp;
   }
@@ -305,7 +305,8 @@ void TextAtlases::break_lines(float box_w) {
         begin = last_space + 1;
         last_space = SIZE_MAX;
         x = 0;
-        for (size_t k = begin; k < i; ++k) x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
+        for (size_t k = begin; k < i; ++k)
+          x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
       }
       // A word wider than the box breaks where it overflows (and so does unspaced CJK text).
       if (x + w > box_w && i > begin) {
@@ -348,7 +349,8 @@ int TextAtlases::layout(std::string_view text, const TextStyle& style, float box
       page = next;
       if (!fill_glyphs(pages_[page], *faces, first) && !warned_full_) {
         warned_full_ = true;
-        log_warning("text has more distinct characters than one glyph atlas holds; some are not drawn");
+        log_warning(
+            "text has more distinct characters than one glyph atlas holds; some are not drawn");
       }
     }
   }

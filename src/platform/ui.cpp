@@ -71,6 +71,11 @@ void UiLabel::remove_modifier(MeshModifier& m) {
 void UiLabel::rebuild(Gfx* gfx) {
   // Fields may have been written directly (scene load, scripts); compare with what was built.
   if (built_text_ != text) dirty_ = true;
+  if (gfx) {
+    Vec2 screen = gfx->screen_size();
+    if (screen.x != built_screen_.x || screen.y != built_screen_.y) dirty_ = true;
+    built_screen_ = screen;
+  }
   if (!dirty_) return;
   dirty_ = false;
   built_text_ = text;

@@ -64,6 +64,7 @@ class UiLabel : public Component {
   int atlas_ = -1;
   bool dirty_ = true;
   std::string built_text_;
+  Vec2 built_screen_;  // glyphs are rasterised for the screen size of the last layout
 };
 
 // A control bound to operations; a tap on its rectangle (or on a child that does not handle

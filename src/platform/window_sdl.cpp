@@ -61,6 +61,11 @@ int run_window(const Options& o, const std::string& content) {
   {
     Engine e;
     e.gfx = make_window_gfx(window, content);
+    if (!e.gfx) {
+      SDL_DestroyWindow(window);
+      SDL_Quit();
+      return 1;
+    }
     e.audio = make_sdl_audio(content);
     e.store = open_store(o.store.empty() ? default_store_path() : o.store);
     DeviceOptions dopt;

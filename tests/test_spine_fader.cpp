@@ -159,8 +159,8 @@ TEST_F(SpineFader, TheFirstStepRunsInsideTheCall) {
 TEST_F(SpineFader, ASecondTransitionRunsBesideTheFirstAndTheFirstToFinishHidesTheOverlay) {
   s.input.dt = 0.25;
   s.frame();
-  fade_next_frame("a", 2);            // frame F: out F..F+8, loads a in F+9, in until F+17
-  fade_next_frame("b", 0.5f, 4);      // frame F+4: out F+4..F+6, loads b in F+7, done in F+10
+  fade_next_frame("a", 2);        // frame F: out F..F+8, loads a in F+9, in until F+17
+  fade_next_frame("b", 0.5f, 4);  // frame F+4: out F+4..F+6, loads b in F+7, done in F+10
   Seen seen = run(22);
   for (int i = 0; i < 22; ++i)
     EXPECT_EQ(seen.alphas[i].size(), i <= 9 ? 1u : 0u) << "frame F+" << i;

@@ -26,9 +26,9 @@ TEST(SpineInstance, AMissingManagerLogsItsNameAndIsNothing) {
   EXPECT_EQ(GdManager::Instance(*s.world), nullptr);
   EXPECT_EQ(FadeManager::Instance(*s.world), nullptr);
   EXPECT_EQ(veskAudioManager::Instance(*s.world), nullptr);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"veskFlagManageris nothing", "GdManageris nothing",
-                                                 "FadeManageris nothing",
-                                                 "veskAudioManageris nothing"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"veskFlagManageris nothing", "GdManageris nothing",
+                                      "FadeManageris nothing", "veskAudioManageris nothing"}));
 }
 
 TEST(SpineInstance, ADestroyedInstanceIsLookedUpAgain) {

@@ -104,9 +104,9 @@ TEST_F(SpineSave, WithoutAManagerNothingIsWrittenOrRead) {
   save_consent(*s.world);
   load_consent(*s.world);
   EXPECT_TRUE(s.store.pending.empty());
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"veskFlagManageris nothing",
-                                                 "veskFlagManageris nothing",
-                                                 "GdManageris nothing", "GdManageris nothing"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"veskFlagManageris nothing", "veskFlagManageris nothing",
+                                      "GdManageris nothing", "GdManageris nothing"}));
   s.frame();  // and the frame loop goes on
 }
 

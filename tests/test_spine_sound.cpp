@@ -79,8 +79,8 @@ TEST(SpineSoundMissing, WithoutAPlayerTheControlsLogAndStaySilent) {
   LogRecorder log;
   s.find<Se_goVesk>()->Sego();
   s.find<Se_go2Vesk>()->Sego2();
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"veskAudioManageris nothing",
-                                                 "veskAudioManageris nothing"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"veskAudioManageris nothing", "veskAudioManageris nothing"}));
   EXPECT_TRUE(s.audio.played.empty());
 }
 

@@ -56,9 +56,9 @@ TEST(SpineSplash, FourSecondsAfterStartTheStoredConsentPicksTheNextScene) {
     bool consent_done;
     const char* next;
   };
-  for (const Case& c : {Case{{}, false, "gdpr"}, Case{{{"gd000", 1}}, true, "vesktitle"},
-                        Case{{{"gd000", 7}}, true, "vesktitle"},
-                        Case{{{"gd001", 1}}, false, "gdpr"}}) {
+  for (const Case& c :
+       {Case{{}, false, "gdpr"}, Case{{{"gd000", 1}}, true, "vesktitle"},
+        Case{{{"gd000", 7}}, true, "vesktitle"}, Case{{{"gd001", 1}}, false, "gdpr"}}) {
     SCOPED_TRACE(c.next);
     SpineWorld s;
     write_game(s);
@@ -187,9 +187,10 @@ TEST(SpinePrivacyPolicy, OnlyJapaneseDevicesGetTheJapaneseEdition) {
     const char* lang;
     std::string_view url;
   };
-  for (const Case& c : {Case{"ja_JP.UTF-8", kLinkPrivacyPolicyJa},
-                        Case{"en_US", kLinkPrivacyPolicyEn}, Case{"ko", kLinkPrivacyPolicyEn},
-                        Case{"zh-Hant", kLinkPrivacyPolicyEn}, Case{"fr_FR", kLinkPrivacyPolicyEn}}) {
+  for (const Case& c :
+       {Case{"ja_JP.UTF-8", kLinkPrivacyPolicyJa}, Case{"en_US", kLinkPrivacyPolicyEn},
+        Case{"ko", kLinkPrivacyPolicyEn}, Case{"zh-Hant", kLinkPrivacyPolicyEn},
+        Case{"fr_FR", kLinkPrivacyPolicyEn}}) {
     SpineWorld s(c.lang);
     write_game(s);
     ASSERT_TRUE(s.start("vesktitle"));
@@ -208,21 +209,21 @@ TEST(SpineMissingManagers, TheSplashWithoutAConsentStoreStaysAndLogs) {
   LogRecorder log;
   s.run_before(5);
   EXPECT_EQ(s.world->scene_name(), "splash");
-  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "GdManageris nothing"),
-            log.lines.end());
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "GdManageris nothing"), log.lines.end());
 }
 
 TEST(SpineMissingManagers, TheTitleWithoutAFaderDoesNotStartAGame) {
   SpineWorld s;
-  s.write_scene("vesktitle", "object FlagStore\n  component veskFlagManager\n" +
-                                 std::string(kTitle));
+  s.write_scene("vesktitle",
+                "object FlagStore\n  component veskFlagManager\n" + std::string(kTitle));
   ASSERT_TRUE(s.start("vesktitle"));
   s.frame();
   s.find<veskFlagManager>()->flags[kFlagPicked3] = true;
   LogRecorder log;
   s.object("NewGameButton")->get<UiButton>()->click();
   s.object("ContinueButton")->get<UiButton>()->click();
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"FadeManageris nothing", "FadeManageris nothing"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"FadeManageris nothing", "FadeManageris nothing"}));
   EXPECT_NE(s.find<MovesTitleVesk>(), nullptr);
   EXPECT_TRUE(s.find<veskFlagManager>()->flags[kFlagPicked3]);
   s.frames(2);
@@ -236,8 +237,8 @@ TEST(SpineMissingManagers, TheTitleWithoutAProgressStoreStillShowsTheNotice) {
   s.device->set_network(false);
   s.frames(2);
   EXPECT_TRUE(s.object("NetworkWindow"));
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"veskFlagManageris nothing",
-                                                 "veskFlagManageris nothing"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"veskFlagManageris nothing", "veskFlagManageris nothing"}));
 }
 
 }  // namespace

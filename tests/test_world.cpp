@@ -328,3 +328,25 @@ TEST(WorldScenes, KeptObjectsSurviveALoadAndTheLoadHappensAtTheEndOfTheFrame) {
   g_events = nullptr;
   fs::remove_all(dir);
 }
+
+TEST(WorldStore, AFailedCommitIsCountedOnceAndNotRetriedWithoutNewWrites) {
+  struct BrokenStore : Store {
+    int64_t get(std::string_view) override { return 0; }
+    void set(std::string_view, int64_t) override { pending = true; }
+    bool commit() override {
+      ++tries;
+      pending = false;  // like the real store: no retry until the next save
+      return false;
+    }
+    bool has_pending() const override { return pending; }
+    bool pending = false;
+    int tries = 0;
+  } store;
+  World w{Services{.store = &store}};
+  FrameInput in;
+  store.set("veskflag000", 1);
+  w.frame(in);
+  w.frame(in);
+  EXPECT_EQ(store.tries, 1);
+  EXPECT_EQ(w.failed_commits(), 1);
+}

@@ -19,7 +19,8 @@ struct Country {
 };
 
 // The code is the member's own name, so the two cannot drift apart.
-#define VESK_COUNTRY(code, name) Country{CountriesNames::code, #code, name}
+#define VESK_COUNTRY(code, name) \
+  Country { CountriesNames::code, #code, name }
 
 constexpr std::array<Country, CountriesFlags::kCountryCount> kCountries{{
     VESK_COUNTRY(JP, " Japan"),

@@ -13,20 +13,20 @@ void veskFlagManager::on_create() { claim_instance(Duplicate::kObject); }
 namespace {
 // Scripts read and write the progress flags as "flag I".
 const bool kScriptFlagsRegistered = [] {
-  register_script_flags(
-      "flag", ScriptFlags{
-                  [](World& w) {
-                    veskFlagManager* m = veskFlagManager::Instance(w);
-                    return m ? static_cast<int>(m->flags.size()) : 0;
-                  },
-                  [](World& w, int i) {
-                    veskFlagManager* m = veskFlagManager::Instance(w);
-                    return m && m->flags[i];
-                  },
-                  [](World& w, int i, bool on) {
-                    if (veskFlagManager* m = veskFlagManager::Instance(w)) m->flags[i] = on;
-                  },
-              });
+  register_script_flags("flag", ScriptFlags{
+                                    [](World& w) {
+                                      veskFlagManager* m = veskFlagManager::Instance(w);
+                                      return m ? static_cast<int>(m->flags.size()) : 0;
+                                    },
+                                    [](World& w, int i) {
+                                      veskFlagManager* m = veskFlagManager::Instance(w);
+                                      return m && m->flags[i];
+                                    },
+                                    [](World& w, int i, bool on) {
+                                      if (veskFlagManager* m = veskFlagManager::Instance(w))
+                                        m->flags[i] = on;
+                                    },
+                                });
   return true;
 }();
 }  // namespace

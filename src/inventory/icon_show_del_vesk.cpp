@@ -8,9 +8,9 @@
 namespace vesk {
 
 namespace {
-constexpr int kItemCount = 10;
+constexpr int kIconCount = 10;
 
-constexpr Ref<Object> IconShowDelVesk::*kIcons[kItemCount] = {
+constexpr Ref<Object> IconShowDelVesk::*kIcons[kIconCount] = {
     &IconShowDelVesk::Item1, &IconShowDelVesk::Item2, &IconShowDelVesk::Item3,
     &IconShowDelVesk::Item4, &IconShowDelVesk::Item5, &IconShowDelVesk::Item6,
     &IconShowDelVesk::Item7, &IconShowDelVesk::Item8, &IconShowDelVesk::Item9,
@@ -18,7 +18,7 @@ constexpr Ref<Object> IconShowDelVesk::*kIcons[kItemCount] = {
 
 // Icon1SD .. Icon10SD.
 void add_icon_checks(TypeInfo& t) {
-  for (int n = 1; n <= kItemCount; ++n)
+  for (int n = 1; n <= kIconCount; ++n)
     t.ops.push_back(OpInfo{
         "Icon" + std::to_string(n) + "SD",
         [](Component& c, float, int item) { static_cast<IconShowDelVesk&>(c).CheckIcon(item); },
@@ -31,7 +31,7 @@ VESK_TYPE(IconShowDelVesk, VESK_FIELD(Item1), VESK_FIELD(Item2), VESK_FIELD(Item
           VESK_FIELD(Item8), VESK_FIELD(Item9), VESK_FIELD(Item10), VESK_OPS(add_icon_checks))
 
 void IconShowDelVesk::CheckIcon(int item) {
-  if (item < 1 || item > kItemCount) return;
+  if (item < 1 || item > kIconCount) return;
   veskFlagManager* progress = veskFlagManager::Instance(world());
   if (!progress) return;
   const bool held = progress->flags[flag_obtained(item)] && !progress->flags[flag_used_up(item)];
@@ -40,7 +40,7 @@ void IconShowDelVesk::CheckIcon(int item) {
 }
 
 void IconShowDelVesk::on_update() {
-  for (int n = 1; n <= kItemCount; ++n) CheckIcon(n);
+  for (int n = 1; n <= kIconCount; ++n) CheckIcon(n);
 }
 
 }  // namespace vesk

@@ -80,6 +80,18 @@ class AdNetwork {
   virtual void pump() = 0;
 };
 
+// Names of ad units in traces ("header", "return", ...): the game names its units at start-up,
+// and the networks trace each ad by the name of its unit. Naming a unit again renames it.
+void name_ad_unit(std::string_view unit_id, std::string_view placement);
+// The name given to `unit_id`, or the unit id itself; valid until the next name_ad_unit.
+std::string_view ad_unit_name(std::string_view unit_id);
+// The name traces give the video-ad service's default placement.
+inline constexpr std::string_view kVideoPlacementName = "video";
+
+// The anchored adaptive banner size our own networks give at `width` units: the phone strip,
+// 50 units high, below 728 units wide, the tablet strip of 90 from there; nothing at width 0.
+AdSize anchored_adaptive_size(int width);
+
 // The video-ad service's default placement.
 class VideoAds {
  public:

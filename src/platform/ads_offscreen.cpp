@@ -1,19 +1,30 @@
 #include "platform/ads_offscreen.h"
 
 #include <array>
+#include <cstdio>
+#include <utility>
 
 #include "platform/trace.h"
 
 namespace vesk {
 namespace {
 
-std::string extras_text(const AdRequest& request) {
-  std::string out;
-  for (const AdExtra& e : request.extras) {
-    if (!out.empty()) out += '&';
-    out += e.key + "=" + e.value;
+void append_json_text(std::string& out, std::string_view s) {
+  out += '"';
+  for (char ch : s) {
+    auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", u);
+      out += buf;
+    } else {
+      out += ch;
+    }
   }
-  return out;
+  out += '"';
 }
 
 const std::array<AdapterStatus, 2> kFakeAdapters = {
@@ -23,26 +34,39 @@ const std::array<AdapterStatus, 2> kFakeAdapters = {
 
 }  // namespace
 
+std::string ad_extras_json(const AdRequest& request) {
+  std::string out = "{";
+  for (const AdExtra& e : request.extras) {
+    if (out.size() > 1) out += ',';
+    append_json_text(out, e.key);
+    out += ':';
+    append_json_text(out, e.value);
+  }
+  out += '}';
+  return out;
+}
+
 std::span<const AdapterStatus> OffscreenAdNetwork::fake_adapters() { return kFakeAdapters; }
 
 void OffscreenAdNetwork::initialize(std::function<void(std::span<const AdapterStatus>)> done) {
-  trace_event("ad", {{"op", "initialize"}});
+  trace_event("ad", {{"op", "init"}});
   initialized_ = std::move(done);
   queue_.push_back({Pending::Initialized});
 }
 
-// Phones get the 50-unit strip, tablets the 90-unit one.
 AdSize OffscreenAdNetwork::adaptive_banner_size(int width) const {
-  if (width <= 0) return {};
-  return {width, width >= 728 ? 90 : 50};
+  return anchored_adaptive_size(width);
 }
 
 Banner OffscreenAdNetwork::create_banner(std::string_view unit_id, AdSize size,
                                          BannerPosition where) {
   Banner b{static_cast<int32_t>(banners_.size())};
-  banners_.emplace_back();
-  trace_event("ad", {{"op", "create_banner"},
-                     {"banner", b.id},
+  BannerSlot& s = banners_.emplace_back();
+  s.placement = ad_unit_name(unit_id);
+  trace_event("ad", {{"op", "create"},
+                     {"placement", s.placement},
+                     {"kind", "banner"},
+                     {"id", b.id},
                      {"unit", unit_id},
                      {"position", where == BannerPosition::Top ? "top" : "bottom"},
                      {"w", size.w},
@@ -53,42 +77,55 @@ Banner OffscreenAdNetwork::create_banner(std::string_view unit_id, AdSize size,
 void OffscreenAdNetwork::load_banner(Banner b, const AdRequest& request) {
   BannerSlot* s = banner(b);
   if (!s) return;
-  trace_event("ad", {{"op", "load_banner"}, {"banner", b.id}, {"extras", extras_text(request)}});
+  s->request = request;
+  trace_event("ad", {{"op", "load"},
+                     {"placement", s->placement},
+                     {"id", b.id},
+                     {"extras", ad_extras_json(request)}});
   queue_.push_back({Pending::BannerLoad, b.id, ++s->load});
 }
 
 void OffscreenAdNetwork::show_banner(Banner b) {
   if (BannerSlot* s = banner(b)) {
     s->hidden = false;
-    trace_event("ad", {{"op", "show_banner"}, {"banner", b.id}});
+    trace_event("ad", {{"op", "show"}, {"placement", s->placement}, {"id", b.id}});
   }
 }
 
 void OffscreenAdNetwork::hide_banner(Banner b) {
   if (BannerSlot* s = banner(b)) {
     s->hidden = true;
-    trace_event("ad", {{"op", "hide_banner"}, {"banner", b.id}});
+    trace_event("ad", {{"op", "hide"}, {"placement", s->placement}, {"id", b.id}});
   }
 }
 
 void OffscreenAdNetwork::destroy_banner(Banner b) {
   if (BannerSlot* s = banner(b)) {
+    trace_event("ad", {{"op", "destroy"}, {"placement", s->placement}, {"id", b.id}});
     *s = BannerSlot{};
     s->live = false;
-    trace_event("ad", {{"op", "destroy_banner"}, {"banner", b.id}});
   }
 }
 
 bool OffscreenAdNetwork::banner_visible(Banner b) const {
-  if (b.id < 0 || b.id >= static_cast<int32_t>(banners_.size())) return false;
-  const BannerSlot& s = banners_[b.id];
-  return s.live && s.loaded && !s.hidden;
+  const BannerSlot* s = banner(b);
+  return s && s->loaded && !s->hidden;
+}
+
+const AdRequest* OffscreenAdNetwork::banner_request(Banner b) const {
+  const BannerSlot* s = banner(b);
+  return s && s->load > 0 ? &s->request : nullptr;
 }
 
 Interstitial OffscreenAdNetwork::create_interstitial(std::string_view unit_id) {
   Interstitial i{static_cast<int32_t>(interstitials_.size())};
-  interstitials_.emplace_back();
-  trace_event("ad", {{"op", "create_interstitial"}, {"interstitial", i.id}, {"unit", unit_id}});
+  InterstitialSlot& s = interstitials_.emplace_back();
+  s.placement = ad_unit_name(unit_id);
+  trace_event("ad", {{"op", "create"},
+                     {"placement", s.placement},
+                     {"kind", "interstitial"},
+                     {"id", i.id},
+                     {"unit", unit_id}});
   return i;
 }
 
@@ -99,16 +136,23 @@ void OffscreenAdNetwork::on_interstitial_closed(Interstitial i, std::function<vo
 void OffscreenAdNetwork::load_interstitial(Interstitial i, const AdRequest& request) {
   InterstitialSlot* s = interstitial(i);
   if (!s) return;
-  trace_event(
-      "ad",
-      {{"op", "load_interstitial"}, {"interstitial", i.id}, {"extras", extras_text(request)}});
+  s->request = request;
+  trace_event("ad", {{"op", "load"},
+                     {"placement", s->placement},
+                     {"id", i.id},
+                     {"extras", ad_extras_json(request)}});
   s->loaded = false;
   queue_.push_back({Pending::InterstitialLoad, i.id, ++s->load});
 }
 
 bool OffscreenAdNetwork::interstitial_loaded(Interstitial i) const {
-  if (i.id < 0 || i.id >= static_cast<int32_t>(interstitials_.size())) return false;
-  return interstitials_[i.id].live && interstitials_[i.id].loaded;
+  const InterstitialSlot* s = interstitial(i);
+  return s && s->loaded;
+}
+
+const AdRequest* OffscreenAdNetwork::interstitial_request(Interstitial i) const {
+  const InterstitialSlot* s = interstitial(i);
+  return s && s->load > 0 ? &s->request : nullptr;
 }
 
 void OffscreenAdNetwork::show_interstitial(Interstitial i) {
@@ -116,7 +160,7 @@ void OffscreenAdNetwork::show_interstitial(Interstitial i) {
   if (!s) return;
   // Showing one that has not loaded does nothing, as with a real network.
   bool shown = s->loaded && !shown_;
-  trace_event("ad", {{"op", "show_interstitial"}, {"interstitial", i.id}, {"shown", shown}});
+  trace_event("ad", {{"op", "show"}, {"placement", s->placement}, {"id", i.id}, {"shown", shown}});
   if (!shown) return;
   s->loaded = false;  // an interstitial is shown once
   shown_ = i;
@@ -125,15 +169,14 @@ void OffscreenAdNetwork::show_interstitial(Interstitial i) {
 void OffscreenAdNetwork::destroy_interstitial(Interstitial i) {
   InterstitialSlot* s = interstitial(i);
   if (!s) return;
+  trace_event("ad", {{"op", "destroy"}, {"placement", s->placement}, {"id", i.id}});
   *s = InterstitialSlot{};
   s->live = false;
   if (shown_ == i) shown_ = {};
-  trace_event("ad", {{"op", "destroy_interstitial"}, {"interstitial", i.id}});
 }
 
 bool OffscreenAdNetwork::close_interstitial() {
   if (!shown_) return false;
-  trace_event("ad", {{"op", "close_interstitial"}, {"interstitial", shown_.id}});
   queue_.push_back({Pending::Closed, shown_.id});
   shown_ = {};
   return true;
@@ -151,7 +194,6 @@ void OffscreenAdNetwork::pump() {
 void OffscreenAdNetwork::deliver(const Pending& p) {
   switch (p.kind) {
     case Pending::Initialized: {
-      trace_event("ad", {{"op", "initialized"}});
       // Moved out first: the callback may initialise again.
       auto done = std::move(initialized_);
       initialized_ = nullptr;
@@ -160,22 +202,19 @@ void OffscreenAdNetwork::deliver(const Pending& p) {
     }
     case Pending::BannerLoad: {
       BannerSlot* s = banner(Banner{p.id});
-      if (!s || s->load != p.load) break;
-      s->loaded = !fail_loads_;
-      trace_event("ad", {{"op", s->loaded ? "banner_loaded" : "banner_failed"}, {"banner", p.id}});
+      if (s && s->load == p.load) s->loaded = !fail_loads_;
       break;
     }
     case Pending::InterstitialLoad: {
       InterstitialSlot* s = interstitial(Interstitial{p.id});
-      if (!s || s->load != p.load) break;
-      s->loaded = !fail_loads_;
-      trace_event("ad", {{"op", s->loaded ? "interstitial_loaded" : "interstitial_failed"},
-                         {"interstitial", p.id}});
+      if (s && s->load == p.load) s->loaded = !fail_loads_;
       break;
     }
     case Pending::Closed: {
       InterstitialSlot* s = interstitial(Interstitial{p.id});
-      if (!s || !s->on_closed) break;
+      if (!s) break;
+      trace_event("ad", {{"op", "closed"}, {"placement", s->placement}, {"id", p.id}});
+      if (!s->on_closed) break;
       // A copy: the handler may destroy this interstitial, or grow the table, while it runs.
       std::function<void()> handler = s->on_closed;
       handler();
@@ -185,34 +224,53 @@ void OffscreenAdNetwork::deliver(const Pending& p) {
 }
 
 OffscreenAdNetwork::BannerSlot* OffscreenAdNetwork::banner(Banner b) {
+  return const_cast<BannerSlot*>(std::as_const(*this).banner(b));
+}
+
+const OffscreenAdNetwork::BannerSlot* OffscreenAdNetwork::banner(Banner b) const {
   if (b.id < 0 || b.id >= static_cast<int32_t>(banners_.size())) return nullptr;
   return banners_[b.id].live ? &banners_[b.id] : nullptr;
 }
 
 OffscreenAdNetwork::InterstitialSlot* OffscreenAdNetwork::interstitial(Interstitial i) {
+  return const_cast<InterstitialSlot*>(std::as_const(*this).interstitial(i));
+}
+
+const OffscreenAdNetwork::InterstitialSlot* OffscreenAdNetwork::interstitial(
+    Interstitial i) const {
   if (i.id < 0 || i.id >= static_cast<int32_t>(interstitials_.size())) return nullptr;
   return interstitials_[i.id].live ? &interstitials_[i.id] : nullptr;
 }
 
 void OffscreenVideoAds::initialize(std::string_view game_id, bool test_mode) {
-  trace_event("ad", {{"op", "video_initialize"}, {"game", game_id}, {"test", test_mode}});
+  trace_event("ad", {{"op", "video_init"},
+                     {"placement", kVideoPlacementName},
+                     {"game", game_id},
+                     {"test", test_mode}});
   initialized_ = true;
   if (!ready_) loading_ = true;
 }
 
 void OffscreenVideoAds::show() {
-  trace_event("ad", {{"op", "video_show"}, {"shown", ready_}});
+  trace_event("ad", {{"op", "video_show"}, {"placement", kVideoPlacementName}, {"shown", ready_}});
   if (!ready_) return;
   // The service fetches the next video while this one plays.
   ready_ = false;
   loading_ = true;
+  playing_ = true;
+}
+
+bool OffscreenVideoAds::close() {
+  if (!playing_) return false;
+  playing_ = false;
+  trace_event("ad", {{"op", "closed"}, {"placement", kVideoPlacementName}});
+  return true;
 }
 
 void OffscreenVideoAds::pump() {
   if (!initialized_ || !loading_ || fail_loads_) return;
   loading_ = false;
   ready_ = true;
-  trace_event("ad", {{"op", "video_ready"}});
 }
 
 void OffscreenShareSheet::share_file(std::string_view path, std::string_view subject,

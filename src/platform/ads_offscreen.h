@@ -1,6 +1,7 @@
-// Ad network, video ads and share sheet for the desktop and the offscreen runner: no network,
-// every operation traced ("ad", "share"), loads answered successfully at the next pump unless
-// told to fail. The runner and tests drive the player's side (closing an interstitial).
+// Ad network, video ads and share sheet for the offscreen runner and tests: no network, every
+// call the game makes traced as an "ad" event (op, placement; a load's extras as a JSON
+// object) or a "share" event, loads answered at the next pump, successfully unless told to
+// fail. The runner and tests play the player's side: closing the full-screen ad on screen.
 #pragma once
 #include <functional>
 #include <span>
@@ -31,13 +32,17 @@ class OffscreenAdNetwork final : public AdNetwork {
   void destroy_interstitial(Interstitial i) override;
   void pump() override;
 
-  // Loads finishing from now on fail (no fill) until set back.
+  // Loads answered from now on fail (no fill) until set back.
   void set_fail_loads(bool fail) { fail_loads_ = fail; }
+  void set_device_scale(float scale) { scale_ = scale; }
   // The player closes the interstitial on screen; false if none is. The closed event follows at
   // the next pump.
   bool close_interstitial();
   Interstitial shown_interstitial() const { return shown_; }
   bool banner_visible(Banner b) const;
+  // The last request loaded into a live banner or interstitial, for tests.
+  const AdRequest* banner_request(Banner b) const;
+  const AdRequest* interstitial_request(Interstitial i) const;
   // What initialize reports: one ready adapter and one that is not.
   static std::span<const AdapterStatus> fake_adapters();
 
@@ -45,10 +50,14 @@ class OffscreenAdNetwork final : public AdNetwork {
   struct BannerSlot {
     bool live = true, loaded = false, hidden = false;
     int load = 0;  // the latest load; an older one finishing is ignored
+    std::string placement;
+    AdRequest request;
   };
   struct InterstitialSlot {
     bool live = true, loaded = false;
     int load = 0;
+    std::string placement;
+    AdRequest request;
     std::function<void()> on_closed;
   };
   struct Pending {
@@ -57,7 +66,9 @@ class OffscreenAdNetwork final : public AdNetwork {
     int load = 0;
   };
   BannerSlot* banner(Banner b);
+  const BannerSlot* banner(Banner b) const;
   InterstitialSlot* interstitial(Interstitial i);
+  const InterstitialSlot* interstitial(Interstitial i) const;
   void deliver(const Pending& p);
 
   float scale_;
@@ -78,9 +89,13 @@ class OffscreenVideoAds final : public VideoAds {
   void pump() override;
   // While set, no video becomes ready.
   void set_fail_loads(bool fail) { fail_loads_ = fail; }
+  // The player closes the video on screen; false if none plays.
+  bool close();
+  bool playing() const { return playing_; }
 
  private:
   bool initialized_ = false, loading_ = false, ready_ = false, fail_loads_ = false;
+  bool playing_ = false;
 };
 
 class OffscreenShareSheet final : public ShareSheet {
@@ -94,5 +109,8 @@ class OffscreenShareSheet final : public ShareSheet {
  private:
   std::vector<Shared> shared_;
 };
+
+// A request's extras as a JSON object: {"npa":"1"} or {}.
+std::string ad_extras_json(const AdRequest& request);
 
 }  // namespace vesk

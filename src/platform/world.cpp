@@ -384,7 +384,8 @@ void World::frame(const FrameInput& in) {
   // 9-12
   run_routines(RoutineWait::EndOfFrame);
   do_load();
-  if (services_.store && services_.store->has_pending()) services_.store->commit();
+  if (services_.store && services_.store->has_pending() && !services_.store->commit())
+    ++failed_commits_;
   sweep();
   // Between two frames the clock and the count already read the next frame's, so input
   // handled there (the runner's commands) behaves as input handled inside the next frame.

@@ -76,6 +76,9 @@ class World {
   double time() const { return time_; }
   double frame_time() const { return dt_; }  // seconds of this frame
   long frame_count() const { return frame_; }
+  // How many end-of-frame store commits have failed so far: a save can tell in the next frame
+  // whether its writes reached the disk.
+  long failed_commits() const { return failed_commits_; }
   // True during the frame in which the back key went down.
   bool back_pressed() const { return back_; }
 
@@ -168,6 +171,7 @@ class World {
   double time_ = 0, dt_ = 0;
   long frame_ = 0;
   long delayed_seq_ = 0;
+  long failed_commits_ = 0;
   bool back_ = false;
   bool dirty_ = false;
   Ref<Component> modal_;

@@ -49,7 +49,8 @@ void MoveEndVesk::OnReview() { open(kLinkStorePage); }
 void MoveEndVesk::GamesApp() { open(kLinkDeveloperPage); }
 
 void MoveEndVesk::OnTitle() {
-  if (FadeManager* fader = FadeManager::Instance(world())) fader->LoadLevel("vesktitle", kToTitleSeconds);
+  if (FadeManager* fader = FadeManager::Instance(world()))
+    fader->LoadLevel("vesktitle", kToTitleSeconds);
 }
 
 }  // namespace vesk

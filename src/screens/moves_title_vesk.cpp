@@ -10,8 +10,8 @@
 namespace vesk {
 
 VESK_TYPE(MovesTitleVesk, VESK_FIELD(NetworkWindow), VESK_FIELD(KAKUSI), VESK_OP(KA15),
-          VESK_OP(NewScene), VESK_OP(LoadScene), VESK_OP(PrivacyPolicyPUSH),
-          VESK_OP(FollowTwitter), VESK_OP(FollowFacebook), VESK_OP(FollowYouTube))
+          VESK_OP(NewScene), VESK_OP(LoadScene), VESK_OP(PrivacyPolicyPUSH), VESK_OP(FollowTwitter),
+          VESK_OP(FollowFacebook), VESK_OP(FollowYouTube))
 
 namespace {
 constexpr float kCoverSeconds = 3;

@@ -14,9 +14,9 @@ class MovesTitleVesk : public Component {
   Ref<Object> NetworkWindow;  // shown while the network is unreachable
   Ref<Object> KAKUSI;         // a cover over the title for its first 3 seconds
 
-  void KA15();        // takes the cover away
-  void NewScene();    // all progress flags false, fade to the room; the save is untouched
-  void LoadScene();   // the saved progress, fade to the room
+  void KA15();               // takes the cover away
+  void NewScene();           // all progress flags false, fade to the room; the save is untouched
+  void LoadScene();          // the saved progress, fade to the room
   void PrivacyPolicyPUSH();  // Japanese edition on Japanese devices, English elsewhere
   void FollowTwitter();
   void FollowFacebook();

@@ -17,7 +17,8 @@ void TitleDaiarogu::TitleBotton() {
 }
 
 void TitleDaiarogu::PushYesBot() {
-  if (FadeManager* fader = FadeManager::Instance(world())) fader->LoadLevel("vesktitle", kToTitleSeconds);
+  if (FadeManager* fader = FadeManager::Instance(world()))
+    fader->LoadLevel("vesktitle", kToTitleSeconds);
 }
 
 void TitleDaiarogu::PushNoBot() {

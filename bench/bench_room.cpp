@@ -1,0 +1,101 @@
+// The room scene's every-frame work, in a mid-game state where every flag-driven check writes:
+// the polling of the room's components alone, and a whole frame without drawing. Both must stay
+// under 20 µs and allocate nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/vesk_flag_manager.h"
+#include "platform/audio.h"
+#include "platform/audio_null.h"
+#include "platform/log.h"
+#include "platform/scene_file.h"
+#include "platform/world.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+// All out of line, so the compiler never pairs an inlined malloc or free with new or delete.
+[[gnu::noinline]] void* operator new(size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace vesk;
+
+// Items held, used up and in their second forms, every sequence and lock flag set.
+void mid_game(World& w) {
+  veskFlagManager* m = veskFlagManager::Instance(w);
+  if (!m) return;
+  for (int item = 1; item <= 10; ++item) m->flags[flag_obtained(item)] = true;
+  for (int f : {kFlagUsedUp1, kFlagUsedUp5, kFlagUsedUp6, kFlagUsedUp8, kFlagItem1SecondForm,
+                kFlagItem10SecondForm, kFlagLock3Open, kFlagIdou07Visited, kFlagSequence2Started,
+                kFlagSequence3Started, kFlagItem8Used, kFlagItem1SecondFormUsed})
+    m->flags[f] = true;
+}
+
+void collect(Object& o, std::vector<Component*>& out) {
+  for (auto& c : o.components())
+    if (c->live()) out.push_back(c.get());
+  for (auto& child : o.children()) collect(*child, out);
+}
+
+struct Room {
+  std::unique_ptr<Audio> audio = make_silent_audio(VESK_SOURCE_DIR "/content");
+  SceneLibrary library{VESK_SOURCE_DIR "/content", nullptr, audio.get()};
+  World world{Services{.audio = audio.get(), .scenes = &library}};
+  bool ok = false;
+  Room() {
+    set_log_quiet(true);  // the room's pictures need a renderer this run does not have
+    ok = world.load_scene_now("veskroom1");
+    set_log_quiet(false);
+    mid_game(world);
+    FrameInput in;
+    for (int i = 0; i < 10; ++i) world.frame(in);  // starts done, steady state
+  }
+};
+
+void BM_RoomPolling(benchmark::State& state) {
+  Room room;
+  if (!room.ok) state.SkipWithError("veskroom1 did not load");
+  std::vector<Component*> live;
+  for (auto& root : room.world.roots()) collect(*root, live);
+  const long before = g_allocs.load();
+  long frames = 0;
+  for (auto _ : state) {
+    for (Component* c : live) c->on_update();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+  state.counters["components"] = static_cast<double>(live.size());
+}
+BENCHMARK(BM_RoomPolling)->Unit(benchmark::kMicrosecond);
+
+void BM_RoomFrame(benchmark::State& state) {
+  Room room;
+  if (!room.ok) state.SkipWithError("veskroom1 did not load");
+  FrameInput in;
+  const long before = g_allocs.load();
+  long frames = 0;
+  for (auto _ : state) {
+    room.world.frame(in);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// A world for the consent screen's tests: scenes written into a private folder, a graphics
+// service that files every picture under its path (one handle per path, as the engine's), the
+// offscreen device and a store that shows pending and committed values apart.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "spine_world.h"
+
+namespace vesk::test {
+
+class PathGfx final : public Gfx {
+ public:
+  std::vector<std::string> loaded;  // every load_picture call, in order
+
+  Picture load_picture(std::string_view path) override {
+    loaded.emplace_back(path);
+    auto [it, added] = ids_.try_emplace(std::string(path), static_cast<int32_t>(ids_.size()));
+    return Picture{it->second};
+  }
+  // The handle a path was given; empty if it was never loaded.
+  Picture picture_of(std::string_view path) const {
+    auto it = ids_.find(path);
+    return it == ids_.end() ? Picture{} : Picture{it->second};
+  }
+  Picture make_picture(int, int) override { return Picture{1000000}; }
+  void set_pixels(Picture, const Image&) override {}
+  Vec2 picture_size(Picture) override { return {320, 240}; }
+  int layout_text(std::string_view, const TextStyle&, float, float,
+                  std::vector<TextVertex>& out) override {
+    out.clear();
+    return 0;
+  }
+  void begin_frame() override {}
+  void draw_picture(Picture, Rect, float, Color, float) override {}
+  void draw_rect(Rect, Color) override {}
+  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
+  void draw_overlay(Picture, Rect, Color) override {}
+  void end_frame() override {}
+  Vec2 screen_size() const override { return {1080, 2340}; }
+  Vec2 screen_to_canvas(Vec2 px) const override { return px; }
+  Vec2 canvas_to_screen(Vec2 canvas) const override { return canvas; }
+  bool read_screen(Image&) override { return false; }
+
+ private:
+  std::map<std::string, int32_t, std::less<>> ids_;
+};
+
+class ConsentWorld {
+ public:
+  explicit ConsentWorld(std::optional<std::string> lang = {}) {
+    DeviceOptions d;
+    d.lang = std::move(lang);
+    d.cache_folder = folder_.file("cache");
+    device = make_offscreen_device(d);
+    std::filesystem::create_directories(folder_.file("scenes"));
+    scenes = std::make_unique<SceneLibrary>(folder_.path(), &gfx, &audio);
+    world = std::make_unique<World>(Services{.gfx = &gfx,
+                                             .audio = &audio,
+                                             .store = &store,
+                                             .device = device.get(),
+                                             .scenes = scenes.get()});
+  }
+  void write_scene(std::string_view name, std::string_view text) {
+    std::ofstream(folder_.file("scenes/" + std::string(name) + ".scene")) << text;
+  }
+  bool start(std::string_view scene) { return world->load_scene_now(scene); }
+  void frame() { world->frame(FrameInput{}); }
+  double next_time() const { return world->time(); }
+  void run_before(double seconds) {
+    while (next_time() < seconds - 1e-9) frame();
+  }
+  template <class T>
+  T* find() const {
+    return world->find<T>();
+  }
+  // The object of that name, active or not; null unless exactly one matches.
+  Object* object(std::string_view name) const {
+    std::vector<Object*> all = world->find_all(name);
+    return all.size() == 1 ? all[0] : nullptr;
+  }
+
+  TempFolder folder_;
+  PathGfx gfx;
+  RecordingAudio audio;
+  MapStore store;
+  std::unique_ptr<OffscreenDevice> device;
+  std::unique_ptr<SceneLibrary> scenes;
+  std::unique_ptr<World> world;  // last, so it goes first
+};
+
+}  // namespace vesk::test

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include "fuzz_common.h"
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
@@ -12,6 +15,10 @@ using namespace vesk;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quiet_log();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Held open for the whole run, so each backend below only counts itself in: opening the
+  // device costs more than a decode.
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024);
   return 0;
 }
 

@@ -51,7 +51,11 @@ run() {
   log="$BUILD/logs/$target.log"
   mkdir -p "$BUILD/logs"
   # Leaks count as findings; third-party caches that live for the process are suppressed.
-  if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+  # Outside libraries lack frame pointers, so for the SVG rasterizer's known leak the slow
+  # unwinder must give the suppression a whole stack; it costs the other targets too much.
+  unwind=1
+  [ "$target" = picture ] && unwind=0
+  if ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=$unwind \
      LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0 \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      "$BUILD/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 \

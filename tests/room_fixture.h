@@ -95,7 +95,8 @@ class RoomWorld final : public Trace {
     };
     if (ev == "sound") {
       for (const TraceField& f : fields)
-        if (f.key == "n") heard.push_back({world.time(), static_cast<int>(std::get<int64_t>(f.value))});
+        if (f.key == "n")
+          heard.push_back({world.time(), static_cast<int>(std::get<int64_t>(f.value))});
     } else if (ev == "music") {
       music.push_back(text("player") + " " + text("action"));
     } else if (ev == "scene_request") {

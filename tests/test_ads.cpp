@@ -1,3 +1,5 @@
+// The offscreen ad services the runner and the tests stand on: answers only at the next pump,
+// dead handles ignored, and every call the game makes in the trace.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,12 +33,14 @@ TEST_F(OffscreenAdsTest, InitialisationIsAnsweredInPumpOnce) {
   EXPECT_EQ(calls, 0);
   ads.pump();
   EXPECT_EQ(calls, 1);
-  ASSERT_EQ(adapters.size(), 2u);
-  // One ready and one not, so both of the game's messages get exercised.
+  ASSERT_EQ(adapters.size(), 3u);
+  // Ready, not ready and a state the game does not know, so every branch gets exercised.
   EXPECT_EQ(adapters[0], OffscreenAdNetwork::fake_adapters()[0].name + ":1");
   EXPECT_EQ(adapters[1], OffscreenAdNetwork::fake_adapters()[1].name + ":0");
+  EXPECT_EQ(adapters[2], OffscreenAdNetwork::fake_adapters()[2].name + ":2");
   ads.pump();
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(trace.lines, std::vector<std::string>{"ad op=init"});
 }
 
 TEST_F(OffscreenAdsTest, InterstitialLifeCycle) {
@@ -57,13 +61,31 @@ TEST_F(OffscreenAdsTest, InterstitialLifeCycle) {
   EXPECT_EQ(closed, 1);
   ads.pump();
   EXPECT_EQ(closed, 1);
-  EXPECT_EQ(trace.lines, (std::vector<std::string>{
-                             "ad op=create_interstitial interstitial=0 unit=unit-op",
-                             "ad op=load_interstitial interstitial=0 extras=npa=1",
-                             "ad op=interstitial_loaded interstitial=0",
-                             "ad op=show_interstitial interstitial=0 shown=true",
-                             "ad op=close_interstitial interstitial=0",
-                         }));
+  // Units nobody named go by their identifier.
+  EXPECT_EQ(trace.lines,
+            (std::vector<std::string>{
+                "ad op=create placement=unit-op kind=interstitial id=0 unit=unit-op",
+                "ad op=load placement=unit-op id=0 extras={\"npa\":\"1\"}",
+                "ad op=show placement=unit-op id=0 shown=true",
+                "ad op=closed placement=unit-op id=0",
+            }));
+}
+
+TEST_F(OffscreenAdsTest, TracesNameUnitsByPlacement) {
+  name_ad_unit("unit-test-named", "opening");
+  Interstitial i = ads.create_interstitial("unit-test-named");
+  ads.load_interstitial(i, kOrdinary);
+  EXPECT_EQ(trace.lines,
+            (std::vector<std::string>{
+                "ad op=create placement=opening kind=interstitial id=0 unit=unit-test-named",
+                "ad op=load placement=opening id=0 extras={}",
+            }));
+}
+
+TEST(AdExtrasJson, EscapesWhatJsonCannotHoldBare) {
+  EXPECT_EQ(ad_extras_json({}), "{}");
+  EXPECT_EQ(ad_extras_json({{{"npa", "1"}, {"k\"ey", "a\\b\n"}}}),
+            "{\"npa\":\"1\",\"k\\\"ey\":\"a\\\\b\\u000a\"}");
 }
 
 // The return placement's pattern: on close, throw the interstitial away and request another.
@@ -107,6 +129,7 @@ TEST_F(OffscreenAdsTest, DestroyedAdsHearNothingMore) {
   EXPECT_TRUE(trace.lines.empty());
   ads.show_interstitial(i);  // a dead handle does nothing, not even a trace
   EXPECT_TRUE(trace.lines.empty());
+  EXPECT_EQ(ads.interstitial_request(i), nullptr);
 }
 
 TEST_F(OffscreenAdsTest, FailModeLoadsNothing) {
@@ -122,7 +145,7 @@ TEST_F(OffscreenAdsTest, FailModeLoadsNothing) {
   ads.show_interstitial(i);
   EXPECT_FALSE(ads.shown_interstitial());
   EXPECT_EQ(trace.lines,
-            std::vector<std::string>{"ad op=show_interstitial interstitial=0 shown=false"});
+            std::vector<std::string>{"ad op=show placement=unit id=0 shown=false"});
   ads.set_fail_loads(false);
   ads.load_interstitial(i, kOrdinary);
   ads.pump();
@@ -137,6 +160,8 @@ TEST_F(OffscreenAdsTest, BannerShowsItselfOnceLoaded) {
   EXPECT_FALSE(ads.banner_visible(b));
   ads.pump();
   EXPECT_TRUE(ads.banner_visible(b));
+  ASSERT_NE(ads.banner_request(b), nullptr);
+  EXPECT_EQ(ads.banner_request(b)->extras.size(), 1u);
   ads.hide_banner(b);
   EXPECT_FALSE(ads.banner_visible(b));
   ads.show_banner(b);
@@ -145,15 +170,29 @@ TEST_F(OffscreenAdsTest, BannerShowsItselfOnceLoaded) {
   EXPECT_FALSE(ads.banner_visible(b));
   ads.show_banner(b);
   EXPECT_FALSE(ads.banner_visible(b));
-  EXPECT_EQ(trace.lines,
-            (std::vector<std::string>{
-                "ad op=create_banner banner=0 unit=unit-footer position=bottom w=411 h=50",
-                "ad op=load_banner banner=0 extras=npa=1",
-                "ad op=banner_loaded banner=0",
-                "ad op=hide_banner banner=0",
-                "ad op=show_banner banner=0",
-                "ad op=destroy_banner banner=0",
-            }));
+  EXPECT_EQ(
+      trace.lines,
+      (std::vector<std::string>{
+          "ad op=create placement=unit-footer kind=banner id=0 unit=unit-footer position=bottom "
+          "w=411 h=50",
+          "ad op=load placement=unit-footer id=0 extras={\"npa\":\"1\"}",
+          "ad op=hide placement=unit-footer id=0",
+          "ad op=show placement=unit-footer id=0",
+          "ad op=destroy placement=unit-footer id=0",
+      }));
+}
+
+TEST(AdaptiveBannerSize, PhoneAndTabletStrips) {
+  struct Case {
+    int width;
+    int w, h;
+  };
+  for (const Case& c : {Case{411, 411, 50}, Case{727, 727, 50}, Case{728, 728, 90},
+                        Case{0, 0, 0}, Case{-5, 0, 0}}) {
+    AdSize s = anchored_adaptive_size(c.width);
+    EXPECT_EQ(s.w, c.w) << c.width;
+    EXPECT_EQ(s.h, c.h) << c.width;
+  }
 }
 
 TEST(OffscreenVideoAds, ReadyOnlyAfterInitialiseAndAPump) {
@@ -166,11 +205,17 @@ TEST(OffscreenVideoAds, ReadyOnlyAfterInitialiseAndAPump) {
   video.pump();
   ASSERT_TRUE(video.ready());
   video.show();
+  EXPECT_TRUE(video.playing());
   EXPECT_FALSE(video.ready());
   video.pump();
   EXPECT_TRUE(video.ready());
-  EXPECT_EQ(trace.lines.front(), "ad op=video_initialize game=game-1 test=true");
-  EXPECT_EQ(trace.lines[2], "ad op=video_show shown=true");
+  EXPECT_TRUE(video.close());
+  EXPECT_FALSE(video.close());
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{
+                             "ad op=video_init placement=video game=game-1 test=true",
+                             "ad op=video_show placement=video shown=true",
+                             "ad op=closed placement=video",
+                         }));
 }
 
 TEST(OffscreenVideoAds, FailModeIsNeverReady) {
@@ -179,6 +224,8 @@ TEST(OffscreenVideoAds, FailModeIsNeverReady) {
   video.initialize("game-1", false);
   video.pump();
   EXPECT_FALSE(video.ready());
+  video.show();
+  EXPECT_FALSE(video.playing());
   video.set_fail_loads(false);
   video.pump();
   EXPECT_TRUE(video.ready());

@@ -72,12 +72,12 @@ TEST(ConsentSelect, OnlyTheExactNameAsTheListShowsItAsksTheQuestion) {
     const char* shown;
     bool asks;
   };
-  for (const Case& c : {Case{" Germany", true}, Case{"Germany", false}, Case{" germany", false},
-                        Case{" Germany, DE", false}, Case{" Germany ", false},
-                        Case{"  Germany", false}, Case{" Czech Republic", false},
-                        Case{" Dominican Republic", true},
-                        Case{" United Kingdom of Great Britain", true}, Case{" Iceland", true},
-                        Case{" Norway", true}, Case{" Liechtenstein", true}, Case{"", false}}) {
+  for (const Case& c :
+       {Case{" Germany", true}, Case{"Germany", false}, Case{" germany", false},
+        Case{" Germany, DE", false}, Case{" Germany ", false}, Case{"  Germany", false},
+        Case{" Czech Republic", false}, Case{" Dominican Republic", true},
+        Case{" United Kingdom of Great Britain", true}, Case{" Iceland", true},
+        Case{" Norway", true}, Case{" Liechtenstein", true}, Case{"", false}}) {
     SCOPED_TRACE(std::string("\"") + c.shown + "\"");
     ConsentScreen t;
     ASSERT_TRUE(t.started);
@@ -172,9 +172,9 @@ TEST(ConsentPrivacyPolicy, OpensTheJapaneseEditionOnlyOnJapaneseDevices) {
     const char* lang;
     std::string_view link;
   };
-  for (const Case& c : {Case{"ja_JP.UTF-8", kLinkPrivacyPolicyJa},
-                        Case{"en_US.UTF-8", kLinkPrivacyPolicyEn},
-                        Case{"de_DE.UTF-8", kLinkPrivacyPolicyEn}, Case{"ko", kLinkPrivacyPolicyEn}}) {
+  for (const Case& c :
+       {Case{"ja_JP.UTF-8", kLinkPrivacyPolicyJa}, Case{"en_US.UTF-8", kLinkPrivacyPolicyEn},
+        Case{"de_DE.UTF-8", kLinkPrivacyPolicyEn}, Case{"ko", kLinkPrivacyPolicyEn}}) {
     SCOPED_TRACE(c.lang);
     ConsentScreen t(c.lang);
     ASSERT_TRUE(t.started);

@@ -52,7 +52,8 @@ TEST(ConsentCountryTable, HoldsEveryCodeOnceWithItsNameBehindOneBlank) {
     auto it = names.find(code);
     ASSERT_NE(it, names.end()) << code;
     const std::string& name = it->second;
-    EXPECT_TRUE(name.size() > 1 && name[0] == ' ' && name[1] != ' ') << code << ": \"" << name << '"';
+    EXPECT_TRUE(name.size() > 1 && name[0] == ' ' && name[1] != ' ')
+        << code << ": \"" << name << '"';
   }
   EXPECT_EQ(codes.size(), 249u);
   EXPECT_EQ(CountriesFlags::code_of(static_cast<CountriesNames>(249)), "");
@@ -65,10 +66,10 @@ TEST(ConsentCountryTable, NamesThatDifferFromTheShortForms) {
     const char* name;
   };
   const auto& names = CountriesFlags::countryCodes_NamesMapping();
-  for (const Case& c : {Case{"CD", " Congo"}, Case{"CG", " Congo"}, Case{"KR", " Korea"},
-                        Case{"GB", " United Kingdom of Great Britain"},
-                        Case{"US", " United States of America"}, Case{"AX", " Åland Islands"},
-                        Case{"CI", " Côte d'Ivoire"}}) {
+  for (const Case& c :
+       {Case{"CD", " Congo"}, Case{"CG", " Congo"}, Case{"KR", " Korea"},
+        Case{"GB", " United Kingdom of Great Britain"}, Case{"US", " United States of America"},
+        Case{"AX", " Åland Islands"}, Case{"CI", " Côte d'Ivoire"}}) {
     EXPECT_EQ(names.at(c.code), c.name) << c.code;
   }
 }
@@ -136,14 +137,12 @@ TEST_F(ConsentPicker, EachChoiceShowsItsOptionItsFlagAndItsNameWithTheCode) {
     const char* label;
     const char* file;
   };
-  for (const Case& c : {Case{1, " Korea", " Korea, KR", "kr"},
-                        Case{2, " Andorra", " Andorra, AD", "ad"},
-                        Case{41, " Congo", " Congo, CD", "cd"},
-                        Case{43, " Congo", " Congo, CG", "cg"},
-                        Case{57, " Czech Republic", " Czech Republic, CZ", "cz"},
-                        Case{58, " Germany", " Germany, DE", "de"},
-                        Case{248, " Zimbabwe", " Zimbabwe, ZW", "zw"},
-                        Case{0, " Japan", " Japan, JP", "jp"}}) {
+  for (const Case& c :
+       {Case{1, " Korea", " Korea, KR", "kr"}, Case{2, " Andorra", " Andorra, AD", "ad"},
+        Case{41, " Congo", " Congo, CD", "cd"}, Case{43, " Congo", " Congo, CG", "cg"},
+        Case{57, " Czech Republic", " Czech Republic, CZ", "cz"},
+        Case{58, " Germany", " Germany, DE", "de"}, Case{248, " Zimbabwe", " Zimbabwe, ZW", "zw"},
+        Case{0, " Japan", " Japan, JP", "jp"}}) {
     SCOPED_TRACE(c.index);
     const UiDropdown::Option& o = list->option_list()[static_cast<size_t>(c.index)];
     EXPECT_EQ(o.text, c.option);
@@ -158,7 +157,7 @@ TEST_F(ConsentPicker, EachChoiceShowsItsOptionItsFlagAndItsNameWithTheCode) {
 TEST_F(ConsentPicker, AnIndexOutsideTheListChangesNothingAndIsLogged) {
   list->set_value(58);
   const Picture before = flag();
-  for (float index : {-1.0f, 249.0f, 1e10f, -1e10f, std::numeric_limits<float>::infinity(),
+  for (float index : {-1.0f, -0.5f, 249.0f, 1e10f, -1e10f, std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(index);
     LogRecorder log(LogLevel::Warning);

@@ -30,11 +30,10 @@ std::string fields(const char* parent, int n) {
   return s;
 }
 
-const std::string kSequences = "object PanelRooms\n  pos 777 0\n" + panels("Seq1", 7) +
-                               panels("Seq2", 9) + panels("Seq3", 3) +
-                               "object Sequences\n  component VeskAmime1\n" + fields("Seq1", 7) +
-                               "  component VeskAmime2\n" + fields("Seq2", 9) +
-                               "  component VeskAmime3\n" + fields("Seq3", 3);
+const std::string kSequences =
+    "object PanelRooms\n  pos 777 0\n" + panels("Seq1", 7) + panels("Seq2", 9) + panels("Seq3", 3) +
+    "object Sequences\n  component VeskAmime1\n" + fields("Seq1", 7) + "  component VeskAmime2\n" +
+    fields("Seq2", 9) + "  component VeskAmime3\n" + fields("Seq3", 3);
 
 std::string at(double t, const std::string& what) {
   char buf[32];
@@ -57,13 +56,13 @@ class Timeline {
   // frame's), or after a frame (the time is that frame's).
   void look(bool after_frame = false) {
     State now = snapshot();
-    const double t =
-        room_.world.time() - (after_frame ? room_.world.frame_time() : 0.0) - start_;
+    const double t = room_.world.time() - (after_frame ? room_.world.frame_time() : 0.0) - start_;
     if (now.x != last_.x)
       changes.push_back(at(t, "view " + std::to_string(static_cast<int>(1 - now.x / 2500))));
     for (int i = 0; i < count_; ++i)
       if (now.active[i] != last_.active[i])
-        changes.push_back(at(t, "PANEL" + std::to_string(i + 1) + (now.active[i] ? " on" : " off")));
+        changes.push_back(
+            at(t, "PANEL" + std::to_string(i + 1) + (now.active[i] ? " on" : " off")));
     last_ = now;
   }
   void run_for(double seconds) {
@@ -75,7 +74,8 @@ class Timeline {
   }
   std::vector<std::string> sounds() const {
     std::vector<std::string> out;
-    for (const test::Heard& h : room_.heard) out.push_back(at(h.time - start_, "sound " + std::to_string(h.sound)));
+    for (const test::Heard& h : room_.heard)
+      out.push_back(at(h.time - start_, "sound " + std::to_string(h.sound)));
     return out;
   }
   std::vector<std::string> changes;
@@ -115,12 +115,11 @@ TEST_F(SequenceTest, OneRunsItsTimetableAndPutsItsObjectsBack) {
   line.look();
   line.run_for(9);
   EXPECT_EQ(line.changes,
-            (std::vector<std::string>{"0.000 view 30", "1.000 PANEL1 off", "2.000 PANEL2 off",
-                                      "3.000 PANEL3 off", "4.000 PANEL4 off", "5.000 PANEL5 off",
-                                      "6.000 PANEL6 off", "7.000 PANEL7 off", "8.000 view 29",
-                                      "8.000 PANEL1 on", "8.000 PANEL2 on", "8.000 PANEL3 on",
-                                      "8.000 PANEL4 on", "8.000 PANEL5 on", "8.000 PANEL6 on",
-                                      "8.000 PANEL7 on"}));
+            (std::vector<std::string>{
+                "0.000 view 30", "1.000 PANEL1 off", "2.000 PANEL2 off", "3.000 PANEL3 off",
+                "4.000 PANEL4 off", "5.000 PANEL5 off", "6.000 PANEL6 off", "7.000 PANEL7 off",
+                "8.000 view 29", "8.000 PANEL1 on", "8.000 PANEL2 on", "8.000 PANEL3 on",
+                "8.000 PANEL4 on", "8.000 PANEL5 on", "8.000 PANEL6 on", "8.000 PANEL7 on"}));
   EXPECT_EQ(line.sounds(), (std::vector<std::string>{"0.000 sound 7"}));
 }
 

@@ -20,8 +20,8 @@ constexpr int kNoCloseup = -1;
 
 struct ItemCase {
   const char* op;
-  std::vector<int> flags;  // set before; all others clear
-  std::vector<int> sets;   // true afterwards
+  std::vector<int> flags;   // set before; all others clear
+  std::vector<int> sets;    // true afterwards
   std::vector<int> clears;  // false afterwards; every flag not named keeps its value
   std::vector<int> sounds;
   int view;

@@ -124,8 +124,7 @@ TEST_P(RoomMove, GoesWhereItsFlagsSay) {
   EXPECT_EQ(room.take_sounds(), c.sounds);
   EXPECT_EQ(room.take_music(), c.music);
   const auto& after = veskFlagManager::Instance(room.world)->flags;
-  for (int i = 0; i < 256; ++i)
-    EXPECT_EQ(after[i], i == c.sets ? true : before[i]) << "flag " << i;
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(after[i], i == c.sets ? true : before[i]) << "flag " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMoves, RoomMove, ::testing::ValuesIn(kMoves), case_name);

@@ -42,8 +42,11 @@ TEST(RoomPositions, ViewsFollowTheNumberingRule) {
     const char* op;
     float x;
   };
-  const Case cases[] = {{"STAGE001", 0},       {"STAGE002", -2500},    {"STAGE018", -42500},
-                        {"STAGE118", -292500}, {"STAGE210", -522500}};
+  const Case cases[] = {{"STAGE001", 0},
+                        {"STAGE002", -2500},
+                        {"STAGE018", -42500},
+                        {"STAGE118", -292500},
+                        {"STAGE210", -522500}};
   test::RoomWorld room(kRoom);
   ASSERT_TRUE(room.loaded);
   auto& moves = room.get<MovesVesk>();

@@ -41,12 +41,9 @@ TEST(TextLocalizer, TheDeviceLanguagePicksTheTextOnce) {
     bool cjk;
   };
   for (const Case& c : {
-           Case{"en_US", "Hello", 40, false},
-           Case{"fr_FR", "Hello", 40, false},
-           Case{"ja_JP", "こんにちは", 30, true},
-           Case{"ko_KR", "안녕하세요", 32, true},
-           Case{"zh_TW", "你好嗎", 34, true},
-           Case{"zh-Hant", "你好嗎", 34, true},
+           Case{"en_US", "Hello", 40, false}, Case{"fr_FR", "Hello", 40, false},
+           Case{"ja_JP", "こんにちは", 30, true}, Case{"ko_KR", "안녕하세요", 32, true},
+           Case{"zh_TW", "你好嗎", 34, true}, Case{"zh-Hant", "你好嗎", 34, true},
            Case{"zh_CN", "Hello", 40, false},  // Simplified keeps the authored text
            Case{"zh", "Hello", 40, false},     // and so does plain Chinese
        }) {
@@ -73,8 +70,8 @@ TEST(TextLocalizer, SizeZeroKeepsTheAuthoredSizeAndAnEmptyTextIsSetToo) {
     const char* ja_text;
     const char* text;
   };
-  for (const Case& c : {Case{"ko", "こんにちは", "안녕하세요"}, Case{"ja", "", ""},
-                        Case{"zh_HK", "", "你好嗎"}}) {
+  for (const Case& c :
+       {Case{"ko", "こんにちは", "안녕하세요"}, Case{"ja", "", ""}, Case{"zh_HK", "", "你好嗎"}}) {
     SCOPED_TRACE(c.locale);
     DeviceOptions d;
     d.lang = c.locale;

@@ -27,6 +27,12 @@ std::string dialogs_scene() {
          "object Title1\n  pos 6500 0\n";
 }
 
+FrameInput back_key() {
+  FrameInput in;
+  in.back = true;
+  return in;
+}
+
 DeviceOptions on(RuntimePlatform p) {
   DeviceOptions d;
   d.platform = p;
@@ -38,15 +44,16 @@ TEST(QuitDialog, TheBackKeyOpensItOnAndroidOnly) {
     RuntimePlatform platform;
     bool opens;
   };
-  for (const Case& c : {Case{RuntimePlatform::Android, true}, Case{RuntimePlatform::Desktop, false}}) {
+  for (const Case& c :
+       {Case{RuntimePlatform::Android, true}, Case{RuntimePlatform::Desktop, false}}) {
     SCOPED_TRACE(c.opens ? "Android" : "desktop");
     WindowsWorld w(on(c.platform));
     ASSERT_TRUE(w.start("dialogs", dialogs_scene()));
     w.frames(3);
-    w.frame(FrameInput{.back = true});
+    w.frame(back_key());
     EXPECT_TRUE(near(w.pos("End1"), c.opens ? Vec3{0, 0, 0} : Vec3{4500, 0, 0}));
     // Pressed again while it is up: it stays where it is.
-    w.frame(FrameInput{.back = true});
+    w.frame(back_key());
     w.frames(3);
     EXPECT_TRUE(near(w.pos("End1"), c.opens ? Vec3{0, 0, 0} : Vec3{4500, 0, 0}));
     EXPECT_TRUE(near(w.pos("Title1"), {6500, 0, 0}));
@@ -58,12 +65,12 @@ TEST(QuitDialog, TheBackKeyOpensItOnAndroidOnly) {
 TEST(QuitDialog, NoPutsItAwayAndYesQuits) {
   WindowsWorld w(on(RuntimePlatform::Android));
   ASSERT_TRUE(w.start("dialogs", dialogs_scene()));
-  w.frame(FrameInput{.back = true});
+  w.frame(back_key());
   w.call("Daiarogu", "PushNo");
   w.frame();
   EXPECT_TRUE(near(w.pos("End1"), {4500, 0, 0}));
   EXPECT_FALSE(w.device->quit_requested());
-  w.frame(FrameInput{.back = true});
+  w.frame(back_key());
   w.call("Daiarogu", "PushYes");
   EXPECT_TRUE(w.device->quit_requested());
   EXPECT_EQ(w.sounds(), std::vector<int>{});

@@ -23,10 +23,11 @@ TEST(LoadingNotice, GoesOnceMoreThanItsTimeHasPassed) {
   for (const Case& c : {Case{0, 0}, Case{0.5f, 29}}) {
     SCOPED_TRACE(c.del_time);
     WindowsWorld w;
-    ASSERT_TRUE(w.start("s", "object Loader\n"
-                             "  component nowload\n"
-                             "    Del_time = " +
-                                 std::to_string(c.del_time) + "\nobject NowLoading\n"));
+    ASSERT_TRUE(w.start("s",
+                        "object Loader\n"
+                        "  component nowload\n"
+                        "    Del_time = " +
+                            std::to_string(c.del_time) + "\nobject NowLoading\n"));
     for (int f = 1; f <= 40; ++f) {
       w.frame();
       ASSERT_EQ(w.active("NowLoading"), f <= c.last_active_frame) << "frame " << f;
@@ -69,11 +70,12 @@ TEST(Indicators, TheIconTurns80DegreesASecondWhateverItsParent) {
 
 TEST(Indicators, TheImageFillsToOneInFrame317) {
   WindowsWorld w;
-  ASSERT_TRUE(w.start("s", "object Bar\n"
-                           "  component UiImage\n"
-                           "    fillAmount = 0\n"
-                           "  component FillImageScript\n"
-                           "    image = @Bar\n"));
+  ASSERT_TRUE(w.start("s",
+                      "object Bar\n"
+                      "  component UiImage\n"
+                      "    fillAmount = 0\n"
+                      "  component FillImageScript\n"
+                      "    image = @Bar\n"));
   UiImage& img = *w.object("Bar").get<UiImage>();
   w.frames(316);
   EXPECT_LT(img.fillAmount, 0.95f);
@@ -85,7 +87,8 @@ TEST(Indicators, TheImageFillsToOneInFrame317) {
 }
 
 // The frames (0-based: frame k runs at game time k/60) in which the image's state changed.
-std::vector<int> toggles(WindowsWorld& w, UiImage& img, int frames, std::vector<FrameInput> in = {}) {
+std::vector<int> toggles(WindowsWorld& w, UiImage& img, int frames,
+                         std::vector<FrameInput> in = {}) {
   std::vector<int> out;
   bool last = img.enabled();
   for (int f = 0; f < frames; ++f) {
@@ -98,27 +101,29 @@ std::vector<int> toggles(WindowsWorld& w, UiImage& img, int frames, std::vector<
 
 TEST(Blinker, FirstToggleInTheSecondFrameThenEverySecond) {
   WindowsWorld w;
-  ASSERT_TRUE(w.start("s", "object Blink\n  component Tenmetsu\nobject BATT\n  component UiImage\n"));
+  ASSERT_TRUE(
+      w.start("s", "object Blink\n  component Tenmetsu\nobject BATT\n  component UiImage\n"));
   UiImage& img = *w.object("BATT").get<UiImage>();
   EXPECT_EQ(toggles(w, img, 200), (std::vector<int>{1, 61, 121, 181}));
 }
 
 TEST(Blinker, CatchesUpOneToggleAFrameAfterALongFrame) {
   WindowsWorld w;
-  ASSERT_TRUE(w.start("s", "object Blink\n  component Tenmetsu\nobject BATT\n  component UiImage\n"));
+  ASSERT_TRUE(
+      w.start("s", "object Blink\n  component Tenmetsu\nobject BATT\n  component UiImage\n"));
   UiImage& img = *w.object("BATT").get<UiImage>();
   // Frame 2 lasts 3.5 s: frame 3 runs at 3.533 s with the next toggle due at 1 s.
   std::vector<FrameInput> in(3);
   in[2].dt = 3.5;
-  // Toggles at 1, then due 1, 2, 3 caught up in frames 3, 4, 5; then due 4 s, passed at frame 31.
-  EXPECT_EQ(toggles(w, img, 40, in), (std::vector<int>{1, 3, 4, 5, 31}));
+  // Toggles at 1, then due 1, 2, 3 caught up in frames 3, 4, 5; then due 4 s: frame 31 runs at
+  // exactly 4 s, so frame 32 is the first after it.
+  EXPECT_EQ(toggles(w, img, 40, in), (std::vector<int>{1, 3, 4, 5, 32}));
 }
 
 TEST(NoNetworkMarker, BlinksOnlyWhileOfflineAndCatchesUpFirst) {
   WindowsWorld w;
-  ASSERT_TRUE(w.start("s", test::windows_managers() +
-                               "object Marker\n  component NowNetwork\n"
-                               "object on1\n  component UiImage\n"));
+  ASSERT_TRUE(w.start("s", test::windows_managers() + "object Marker\n  component NowNetwork\n"
+                                                      "object on1\n  component UiImage\n"));
   UiImage& img = *w.object("on1").get<UiImage>();
   EXPECT_EQ(toggles(w, img, 180), std::vector<int>{}) << "online for 3 s";
   w.flags()[kFlagNoNetwork] = true;

@@ -43,7 +43,7 @@ std::string room_scene() {
          "object BgmWindow\n  pos 17 0\n";
 }
 
-const char* const kWindows[] = {"storywindow", "Howto",      "Menuwindow",      "SNSwindow",
+const char* const kWindows[] = {"storywindow", "Howto",           "Menuwindow", "SNSwindow",
                                 "HINTwindow",  "TITLEBACKWINDOW", "BgmWindow"};
 
 // A room whose story and how-to-play were closed before, so nothing moves on start.
@@ -117,9 +117,10 @@ TEST(RoomWindowsTable, EachOperationPlaysItsSoundAndSlidesOneWindow) {
       w.frames(5);  // 0.82 s
       EXPECT_TRUE(near(w.pos(c.window), c.target));
     }
-    for (size_t i = 0; i < std::size(kWindows); ++i)
-      if (std::string_view(kWindows[i]) != c.window)
-        EXPECT_TRUE(near(w.pos(kWindows[i]), others[i])) << kWindows[i] << " moved";
+    for (size_t i = 0; i < std::size(kWindows); ++i) {
+      if (std::string_view(kWindows[i]) == c.window) continue;
+      EXPECT_TRUE(near(w.pos(kWindows[i]), others[i])) << kWindows[i] << " moved";
+    }
     EXPECT_EQ(w.sounds(), std::vector<int>{});
   }
 }
@@ -128,9 +129,10 @@ TEST(RoomWindowsStart, StoryAndHowToPlayOpenUntilClosedOnce) {
   struct Case {
     bool story_closed, howto_closed;
   };
-  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
-    SCOPED_TRACE(testing::Message() << "story closed " << c.story_closed << ", how-to closed "
-                                    << c.howto_closed);
+  for (const Case& c :
+       {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "story closed " << c.story_closed << ", how-to closed " << c.howto_closed);
     WindowsWorld w;
     // The title's continue: the loaded flags are in place before the room is made.
     w.write_scene("title", test::windows_managers());
@@ -214,9 +216,10 @@ TEST_F(RoomWindows, EachLinkOpensItsPageAndDoesNothingElse) {
     const char* op;
     std::string_view url;
   };
-  for (const Case& c : {Case{"OnBBSgoto", kLinkForum}, Case{"FollowTwitter", kLinkTwitter},
-                        Case{"FollowFacebook", kLinkFacebook}, Case{"FollowYouTube", kLinkYouTube},
-                        Case{"GamesApp", kLinkDeveloperPage}, Case{"HintYoutube", kLinkHintVideo}}) {
+  for (const Case& c :
+       {Case{"OnBBSgoto", kLinkForum}, Case{"FollowTwitter", kLinkTwitter},
+        Case{"FollowFacebook", kLinkFacebook}, Case{"FollowYouTube", kLinkYouTube},
+        Case{"GamesApp", kLinkDeveloperPage}, Case{"HintYoutube", kLinkHintVideo}}) {
     SCOPED_TRACE(c.op);
     const size_t before = w.device->opened_urls().size();
     w.call("MovesWindowVesk", c.op);

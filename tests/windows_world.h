@@ -84,8 +84,10 @@ class WindowsWorld {
     device = make_offscreen_device(device_options_);
     audio = make_silent_audio(VESK_SOURCE_DIR "/content");
     scenes = std::make_unique<SceneLibrary>(folder_.path(), nullptr, audio.get());
-    world = std::make_unique<World>(Services{
-        .audio = audio.get(), .store = store.get(), .device = device.get(), .scenes = scenes.get()});
+    world = std::make_unique<World>(Services{.audio = audio.get(),
+                                             .store = store.get(),
+                                             .device = device.get(),
+                                             .scenes = scenes.get()});
   }
   void write_scene(std::string_view name, std::string_view text) {
     std::ofstream(folder_.file("scenes/" + std::string(name) + ".scene")) << text;

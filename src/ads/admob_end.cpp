@@ -42,6 +42,7 @@ void AdmobEND::AdTitle() {
   if (!fader) return;
   if (loaded) {
     fader->LoadLevel("vesktitle", kFadeWithAd);
+    show_pending_ = true;
     invoke("AdEND", kAdDelay);
   } else {
     fader->LoadLevel("vesktitle", kFadeWithoutAd);
@@ -49,8 +50,13 @@ void AdmobEND::AdTitle() {
 }
 
 void AdmobEND::AdEND() {
+  show_pending_ = false;
   AdNetwork* ads = services().ads;
   if (ads && interstitial) ads->show_interstitial(interstitial);
+}
+
+void AdmobEND::on_disable() {
+  if (show_pending_) AdEND();
 }
 
 }  // namespace vesk

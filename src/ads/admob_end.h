@@ -22,6 +22,12 @@ class AdmobEND : public Component {
   void AdEND();
   // Requests in the form consent flag 1 chooses now.
   void on_create() override;
+  // The fade reaches black and loads the title a frame before AdEND falls due: a show still
+  // pending when this scene ends happens then, instead of being dropped with the scene.
+  void on_disable() override;
+
+ private:
+  bool show_pending_ = false;
 };
 
 }  // namespace vesk

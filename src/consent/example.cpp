@@ -60,7 +60,7 @@ void Example::OnCountriesListChange(int flagIndex) {
 
 void Example::OnCountriesListChange(float flagIndex) {
   // Checked before the conversion: a number beyond int's range has no int to become.
-  if (!(flagIndex > -1 && flagIndex < CountriesFlags::kCountryCount)) {
+  if (!(flagIndex >= 0 && flagIndex < CountriesFlags::kCountryCount)) {
     log_no_country(std::isnan(flagIndex) ? "NaN" : std::to_string(flagIndex));
     return;
   }

@@ -27,9 +27,11 @@ void append_json_text(std::string& out, std::string_view s) {
   out += '"';
 }
 
-const std::array<AdapterStatus, 2> kFakeAdapters = {
+// Every state the game must handle: ready, not ready, and one it prints nothing for.
+const std::array<AdapterStatus, 3> kFakeAdapters = {
     AdapterStatus{"vesk.OffscreenBannerAdapter", 1, "Ready"},
     AdapterStatus{"vesk.OffscreenMediationAdapter", 0, "Timeout"},
+    AdapterStatus{"vesk.OffscreenFutureAdapter", 2, "A state newer than the game"},
 };
 
 }  // namespace

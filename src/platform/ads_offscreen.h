@@ -43,7 +43,7 @@ class OffscreenAdNetwork final : public AdNetwork {
   // The last request loaded into a live banner or interstitial, for tests.
   const AdRequest* banner_request(Banner b) const;
   const AdRequest* interstitial_request(Interstitial i) const;
-  // What initialize reports: one ready adapter and one that is not.
+  // What initialize reports: a ready adapter, one that is not, and one in state 2.
   static std::span<const AdapterStatus> fake_adapters();
 
  private:

@@ -1,7 +1,9 @@
 #include "platform/audio_base.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,13 +15,52 @@
 namespace vesk {
 namespace {
 
-bool readable_file(const std::string& file) {
+uint32_t read_le32(const unsigned char* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// What is wrong with a RIFF file's chunks, or empty if nothing is. Every chunk must lie within
+// the file and the format must come before the data: decoders take the sizes on trust and would
+// ask for gigabytes. Files that are not RIFF are left to the decoder.
+std::string riff_problem(std::FILE* f, uint64_t file_size) {
+  unsigned char head[12];
+  if (std::fread(head, 1, sizeof head, f) != sizeof head || std::memcmp(head, "RIFF", 4) != 0)
+    return {};
+  if (std::memcmp(head + 8, "WAVE", 4) != 0) return "a RIFF file that is not WAVE";
+  bool format = false;
+  uint64_t at = sizeof head;
+  for (int chunks = 0; chunks < 4096; ++chunks) {
+    unsigned char chunk[8];
+    if (at + sizeof chunk > file_size || std::fseek(f, static_cast<long>(at), SEEK_SET) != 0 ||
+        std::fread(chunk, 1, sizeof chunk, f) != sizeof chunk)
+      return "no data chunk";
+    const std::string id(reinterpret_cast<const char*>(chunk), 4);
+    const uint64_t length = read_le32(chunk + 4);
+    if (at + sizeof chunk + length > file_size)
+      return "chunk \"" + id + "\" of " + std::to_string(length) + " bytes runs past the end (" +
+             std::to_string(file_size) + " bytes)";
+    if (id == "fmt ") {
+      if (length < 16) return "a format chunk of " + std::to_string(length) + " bytes";
+      format = true;
+    } else if (id == "data") {
+      return format ? std::string() : "data before the format chunk";
+    }
+    at += sizeof chunk + length + (length & 1);  // chunks are padded to even sizes
+  }
+  return "too many chunks";
+}
+
+// Empty if the file can be handed to a decoder; otherwise why not.
+std::string clip_problem(const std::string& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  if (!std::filesystem::is_regular_file(file, ec)) return "missing, or not a file";
+  const uint64_t size = std::filesystem::file_size(file, ec);
+  if (ec) return "cannot tell its size";
   std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;
+  if (!f) return "cannot open it";
+  std::string problem = riff_problem(f, size);
   std::fclose(f);
-  return true;
+  return problem;
 }
 
 }  // namespace
@@ -30,8 +71,8 @@ Clip AudioBase::load_clip(std::string_view path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   std::string file =
       content_folder_.empty() ? std::string(path) : content_folder_ + "/" + std::string(path);
-  if (!readable_file(file)) {
-    log_error("cannot read sound " + file);
+  if (std::string problem = clip_problem(file); !problem.empty()) {
+    log_error("cannot read sound " + file + ": " + problem);
     return {};
   }
   if (!open_clip(clip_count_, file)) return {};

@@ -59,7 +59,10 @@ class SdlAudio final : public AudioBase {
  protected:
   bool open_clip(int32_t id, const std::string& file) override {
     if (!open_) return true;
-    ChunkPtr chunk(Mix_LoadWAV(file.c_str()));
+    // The file is closed here rather than by the decoder: some of its error paths leave it open.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    ChunkPtr chunk(rw ? Mix_LoadWAV_RW(rw, 0) : nullptr);
+    if (rw) SDL_RWclose(rw);
     if (!chunk) {
       log_error("cannot decode sound " + file + ": " + Mix_GetError());
       return false;

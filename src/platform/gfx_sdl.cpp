@@ -393,7 +393,11 @@ SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
   Pic& p = pics_[id];
   if (p.source == Source::Memory) return p.texture.get();
   if (p.failed) return nullptr;
-  if (p.source == Source::Svg) {
+  if (p.source == Source::Svg && (p.natural_w <= 0 || p.natural_h <= 0)) {
+    // Without a size of its own the rasterizer divides by zero when asked for one; its own
+    // choice of size is the only safe one.
+    if (!p.texture && !decode(p, 0)) return nullptr;
+  } else if (p.source == Source::Svg) {
     // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
     // change a little reuse the last raster.
     int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);

@@ -1,6 +1,7 @@
 #include "text/char_fader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace vesk {
@@ -31,23 +32,27 @@ void CharFader::SetCharAlpha(int index, uint8_t a) {
   if (UiLabel* l = label_.get()) l->set_vertices_dirty();
 }
 
+// Every whole quad comes back from the scratch copy in one block, the faded one through the
+// scratch quad with its alpha replaced.
 void CharFader::modify_mesh(std::span<TextVertex> verts) {
   if (!live() || charIndex == -1) return;
   const size_t count = verts.size();
   if (tmpVertices.size() < count) tmpVertices.resize(count);
   std::copy(verts.begin(), verts.end(), tmpVertices.begin());
   if (count == 0) return;
-  const float a = static_cast<float>(alpha) / 255;
-  size_t out = 0;
-  for (size_t i = 0; i < count; ++i) {
-    tmpVerticesQuad[i % 4] = tmpVertices[i];
-    if (static_cast<int64_t>(i / 4) == charIndex) tmpVerticesQuad[i % 4].color.a = a;
-    if (i % 4 == 3) {
-      std::copy(tmpVerticesQuad.begin(), tmpVerticesQuad.end(), verts.begin() + out);
-      out += 4;
+  const size_t whole = count / 4 * 4;
+  std::copy(tmpVertices.begin(), tmpVertices.begin() + static_cast<std::ptrdiff_t>(whole),
+            verts.begin());
+  if (charIndex >= 0 && static_cast<size_t>(charIndex) < whole / 4) {
+    const size_t first = 4 * static_cast<size_t>(charIndex);
+    const float a = static_cast<float>(alpha) / 255;
+    for (size_t k = 0; k < 4; ++k) {
+      tmpVerticesQuad[k] = tmpVertices[first + k];
+      tmpVerticesQuad[k].color.a = a;
+      verts[first + k] = tmpVerticesQuad[k];
     }
   }
-  std::fill(verts.begin() + out, verts.end(), kNothing);
+  std::fill(verts.begin() + static_cast<std::ptrdiff_t>(whole), verts.end(), kNothing);
 }
 
 }  // namespace vesk

@@ -1,7 +1,7 @@
 #include "text/char_limiter.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 
 namespace vesk {
 
@@ -31,22 +31,19 @@ void CharLimiter::NumberOfLetters(int value) {
   if (UiLabel* l = label_.get()) l->set_vertices_dirty();
 }
 
+// The whole quads up to the limit come back from the scratch copy in one block: the same
+// result as rebuilding the list quad by quad, without a call per quad.
 void CharLimiter::modify_mesh(std::span<TextVertex> verts) {
   if (!live() || m_NumberOfLetters == -1) return;
   const size_t count = verts.size();
   if (tmpVertices.size() < count) tmpVertices.resize(count);
   std::copy(verts.begin(), verts.end(), tmpVertices.begin());
-  const int64_t keep = 4 * static_cast<int64_t>(m_NumberOfLetters);
-  size_t out = 0;
-  for (size_t i = 0; static_cast<int64_t>(i) < keep && i < count; ++i) {
-    tmpVerticesQuad[i % 4] = tmpVertices[i];
-    if (i % 4 == 3) {
-      std::copy(tmpVerticesQuad.begin(), tmpVerticesQuad.end(), verts.begin() + out);
-      out += 4;
-    }
-  }
+  const size_t limit = static_cast<size_t>(std::max(m_NumberOfLetters, 0));
+  const size_t kept = 4 * std::min(limit, count / 4);
+  std::copy(tmpVertices.begin(), tmpVertices.begin() + static_cast<std::ptrdiff_t>(kept),
+            verts.begin());
   // A trailing group of fewer than four is dropped like the quads past the limit.
-  std::fill(verts.begin() + out, verts.end(), kNothing);
+  std::fill(verts.begin() + static_cast<std::ptrdiff_t>(kept), verts.end(), kNothing);
 }
 
 }  // namespace vesk

@@ -1,0 +1,246 @@
+// Sharing the screen: the menu slides away, a second later the drawn frame goes to the cache
+// folder as an RGB PNG and on to the share sheet; and the desktop's share sheet itself.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/share.h"
+#include "platform/ads_offscreen.h"
+#include "platform/device_desktop.h"
+#include "platform/gfx.h"
+#include "platform/gfx_sdl.h"
+#include "platform/png_encode.h"
+#include "platform/scene_file.h"
+#include "platform/share_desktop.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "settings/links.h"
+#include "trace_recorder.h"
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LogRecorder;
+using test::TempFolder;
+
+constexpr std::string_view kScene =
+    "object Backdrop\n"
+    "  size 1080 1920\n"
+    "  component UiImage\n"
+    "    color = \"#2050c0\"\n"
+    "object Menuwindow\n"
+    "  size 900 1400\n"
+    "  component UiImage\n"
+    "    color = \"#ff0000\"\n"
+    "object Sharer\n"
+    "  component Share\n"
+    "    Menuwindow = @Menuwindow\n";
+
+std::vector<uint8_t> read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+struct PngHeader {
+  uint32_t w = 0, h = 0;
+  int bit_depth = 0, colour_type = -1;
+};
+
+// The IHDR chunk, which a PNG must open with.
+std::optional<PngHeader> png_header(const std::vector<uint8_t>& b) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 33 || !std::equal(kSignature, kSignature + 8, b.begin())) return {};
+  if (std::string(b.begin() + 12, b.begin() + 16) != "IHDR") return {};
+  return PngHeader{be32(b, 16), be32(b, 20), b[24], b[25]};
+}
+
+const uint8_t* pixel(const Image& img, int x, int y) {
+  return &img.rgba[(static_cast<size_t>(y) * img.w + x) * 4];
+}
+
+// A phone's screen drawn in memory, the offscreen device and share sheet, and the scene.
+struct ShareWorld {
+  TempFolder folder;
+  std::unique_ptr<Gfx> gfx = make_surface_gfx(1080, 2340, VESK_SOURCE_DIR "/content");
+  std::unique_ptr<OffscreenDevice> device;
+  OffscreenShareSheet sheet;
+  std::unique_ptr<SceneLibrary> scenes;
+  std::unique_ptr<World> world;
+  FrameInput in;
+
+  ShareWorld() {
+    DeviceOptions d;
+    d.cache_folder = folder.file("cache");
+    device = make_offscreen_device(d);
+    scenes = std::make_unique<SceneLibrary>(VESK_SOURCE_DIR "/content", gfx.get(), nullptr);
+    world = std::make_unique<World>(
+        Services{.gfx = gfx.get(), .device = device.get(), .share = &sheet});
+    EXPECT_TRUE(scenes->load_text(kScene, "share.scene", *world));
+    world->frame(in);
+  }
+  std::string file() const { return device->cache_folder() + "/shared img.png"; }
+  // GoShare, then frames until the share sheet is asked; the seconds that took.
+  std::optional<double> share() {
+    size_t before = sheet.shared().size();
+    double t0 = world->time();
+    world->find<Share>()->GoShare();
+    for (int i = 0; i < 200; ++i) {
+      double t = world->time();
+      world->frame(in);
+      if (sheet.shared().size() > before) return t - t0;
+    }
+    return {};
+  }
+  void set_backdrop(Color c) { world->find_active("Backdrop")->get<UiImage>()->color = c; }
+};
+
+TEST(Share, ASecondAfterGoShareTheScreenWithoutTheMenuGoesOutAsAnRgbPng) {
+  ShareWorld w;
+  std::optional<double> after = w.share();
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(*after, 1.0, 1e-6);
+  Vec3 menu = w.world->find_active("Menuwindow")->position();
+  EXPECT_EQ(menu, (Vec3{3000, 0, 0}));
+
+  ASSERT_EQ(w.sheet.shared().size(), 1u);
+  const OffscreenShareSheet::Shared& s = w.sheet.shared()[0];
+  EXPECT_EQ(s.file, w.file());
+  EXPECT_EQ(s.subject, "Share");
+  EXPECT_EQ(s.text, kLinkStorePage);
+
+  std::optional<PngHeader> header = png_header(read_bytes(w.file()));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->w, 1080u);
+  EXPECT_EQ(header->h, 2340u);
+  EXPECT_EQ(header->bit_depth, 8);
+  EXPECT_EQ(header->colour_type, 2);  // RGB, no alpha
+
+  Image shot;
+  ASSERT_TRUE(read_png(w.file(), shot));
+  const uint8_t* centre = pixel(shot, 540, 1170);  // where the menu was: the backdrop now
+  EXPECT_NEAR(centre[0], 0x20, 2);
+  EXPECT_NEAR(centre[1], 0x50, 2);
+  EXPECT_NEAR(centre[2], 0xc0, 2);
+}
+
+TEST(Share, TwoSharesLeaveOneFileHoldingTheSecondPicture) {
+  ShareWorld w;
+  ASSERT_TRUE(w.share());
+  w.set_backdrop(Color{0, 1, 0, 1});
+  ASSERT_TRUE(w.share());
+  ASSERT_EQ(w.sheet.shared().size(), 2u);
+  EXPECT_EQ(w.sheet.shared()[1].file, w.file());
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(w.device->cache_folder()))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"shared img.png"});
+  Image shot;
+  ASSERT_TRUE(read_png(w.file(), shot));
+  const uint8_t* centre = pixel(shot, 540, 1170);
+  EXPECT_EQ(centre[0], 0);
+  EXPECT_EQ(centre[1], 255);
+  EXPECT_EQ(centre[2], 0);
+}
+
+// An older picture, or none, must not go out as if it were this one.
+TEST(Share, AFailedWriteSharesNothing) {
+  LogRecorder log;
+  ShareWorld w;
+  fs::create_directories(w.file());  // nothing can replace a folder by that name
+  EXPECT_FALSE(w.share());
+  EXPECT_TRUE(w.sheet.shared().empty());
+  bool reported = false;
+  for (const std::string& l : log.lines) reported = reported || l.find("cannot share") == 0;
+  EXPECT_TRUE(reported);
+}
+
+TEST(Share, WithoutAMenuItStillCaptures) {
+  ShareWorld w;
+  w.world->find<Share>()->Menuwindow = nullptr;
+  EXPECT_TRUE(w.share());
+}
+
+TEST(PngEncode, FastRgbKeepsTheColoursAndDropsAlpha) {
+  Image img;
+  img.w = 37;
+  img.h = 11;
+  img.rgba.resize(static_cast<size_t>(img.w) * img.h * 4);
+  for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = static_cast<uint8_t>(i * 7 + i / 5);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(encode_png(img, kPngFastRgb, bytes));
+  std::optional<PngHeader> header = png_header(bytes);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->colour_type, 2);
+  TempFolder folder;
+  std::ofstream(folder.file("p.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Image back;
+  ASSERT_TRUE(read_png(folder.file("p.png"), back));
+  ASSERT_EQ(back.w, img.w);
+  ASSERT_EQ(back.h, img.h);
+  for (size_t p = 0; p < img.rgba.size(); p += 4) {
+    ASSERT_EQ(back.rgba[p], img.rgba[p]) << p;
+    ASSERT_EQ(back.rgba[p + 1], img.rgba[p + 1]) << p;
+    ASSERT_EQ(back.rgba[p + 2], img.rgba[p + 2]) << p;
+    ASSERT_EQ(back.rgba[p + 3], 255) << p;
+  }
+  std::vector<uint8_t> with_alpha;
+  ASSERT_TRUE(encode_png(img, PngOptions{}, with_alpha));
+  EXPECT_EQ(png_header(with_alpha)->colour_type, 6);
+}
+
+TEST(PngEncode, RefusesAPictureWhoseBytesDoNotMatchItsSize) {
+  Image img;
+  img.w = 4;
+  img.h = 4;
+  img.rgba.resize(10);
+  std::vector<uint8_t> bytes{1, 2, 3};
+  EXPECT_FALSE(encode_png(img, kPngFastRgb, bytes));
+  EXPECT_TRUE(bytes.empty());
+}
+
+// The viewer gets the path as one argument, spaces and all: no shell splits it.
+TEST(DesktopShareSheet, OpensTheFileThroughAnArgumentVector) {
+  LogRecorder quiet(LogLevel::Error);  // no display here: the clipboard step only warns
+  TempFolder folder;
+  const std::string opener = folder.file("open-viewer");
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.args\"\n";
+  ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
+  const std::string picture = folder.file("shared img.png; rm -rf x");
+  DesktopShareSheet sheet(opener);
+  sheet.share_file(picture, "Share", "https://example.com/store");
+  sheet.wait_for_openers();
+  std::ifstream args(opener + ".args");
+  std::string count, first;
+  std::getline(args, count);
+  std::getline(args, first);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(first, picture);
+  EXPECT_TRUE(quiet.lines.empty());
+}
+
+TEST(DesktopShareSheet, AMissingViewerIsAnErrorLine) {
+  LogRecorder log(LogLevel::Error);
+  DesktopShareSheet sheet("vesk-no-such-viewer");
+  sheet.share_file("/tmp/shared img.png", "Share", "https://example.com/store");
+  sheet.wait_for_openers();
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("vesk-no-such-viewer"), std::string::npos) << log.lines[0];
+}
+
+}  // namespace
+}  // namespace vesk

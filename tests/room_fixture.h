@@ -47,7 +47,7 @@ object Waku10
 object AOKAGI
 object KANKISEN
   component MusicPlayerVesk
-    clip = "sound/se07.wav"
+    player = "sound/se07.wav"
 object Room
   component MovesVesk
     PanelRooms = @PanelRooms

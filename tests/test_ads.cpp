@@ -62,13 +62,12 @@ TEST_F(OffscreenAdsTest, InterstitialLifeCycle) {
   ads.pump();
   EXPECT_EQ(closed, 1);
   // Units nobody named go by their identifier.
-  EXPECT_EQ(trace.lines,
-            (std::vector<std::string>{
-                "ad op=create placement=unit-op kind=interstitial id=0 unit=unit-op",
-                "ad op=load placement=unit-op id=0 extras={\"npa\":\"1\"}",
-                "ad op=show placement=unit-op id=0 shown=true",
-                "ad op=closed placement=unit-op id=0",
-            }));
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{
+                             "ad op=create placement=unit-op kind=interstitial id=0 unit=unit-op",
+                             "ad op=load placement=unit-op id=0 extras={\"npa\":\"1\"}",
+                             "ad op=show placement=unit-op id=0 shown=true",
+                             "ad op=closed placement=unit-op id=0",
+                         }));
 }
 
 TEST_F(OffscreenAdsTest, TracesNameUnitsByPlacement) {
@@ -144,8 +143,7 @@ TEST_F(OffscreenAdsTest, FailModeLoadsNothing) {
   trace.lines.clear();
   ads.show_interstitial(i);
   EXPECT_FALSE(ads.shown_interstitial());
-  EXPECT_EQ(trace.lines,
-            std::vector<std::string>{"ad op=show placement=unit id=0 shown=false"});
+  EXPECT_EQ(trace.lines, std::vector<std::string>{"ad op=show placement=unit id=0 shown=false"});
   ads.set_fail_loads(false);
   ads.load_interstitial(i, kOrdinary);
   ads.pump();
@@ -187,8 +185,8 @@ TEST(AdaptiveBannerSize, PhoneAndTabletStrips) {
     int width;
     int w, h;
   };
-  for (const Case& c : {Case{411, 411, 50}, Case{727, 727, 50}, Case{728, 728, 90},
-                        Case{0, 0, 0}, Case{-5, 0, 0}}) {
+  for (const Case& c : {Case{411, 411, 50}, Case{727, 727, 50}, Case{728, 728, 90}, Case{0, 0, 0},
+                        Case{-5, 0, 0}}) {
     AdSize s = anchored_adaptive_size(c.width);
     EXPECT_EQ(s.w, c.w) << c.width;
     EXPECT_EQ(s.h, c.h) << c.width;

@@ -171,10 +171,8 @@ TEST(HouseAds, AVideoPlaysUntilClosedAndTheNextLoadsMeanwhile) {
 
 TEST(HouseAds, OnScreenTheyTakeEveryTapWhileAFullScreenAdIsUp) {
   House h(HouseAdOptions{.load_seconds = 0.5});
-  World w{Services{.gfx = &h.gfx,
-                   .device = h.device.get(),
-                   .ads = h.ads.get(),
-                   .video_ads = h.video.get()}};
+  World w{Services{
+      .gfx = &h.gfx, .device = h.device.get(), .ads = h.ads.get(), .video_ads = h.video.get()}};
   Object& game = w.create_object("Game");
   game.set_size({kCanvasWidth, kCanvasHeight});
   HouseTapProbe& probe = game.add<HouseTapProbe>();
@@ -236,8 +234,8 @@ TEST(HouseAds, TheEnvironmentSwitchesThemOff) {
     const char* value;
     bool wanted;
   };
-  for (const Case& c : {Case{nullptr, true}, Case{"off", false}, Case{"0", false},
-                        Case{"on", true}}) {
+  for (const Case& c :
+       {Case{nullptr, true}, Case{"off", false}, Case{"0", false}, Case{"on", true}}) {
     ScopedEnv env("VESK_HOUSE_ADS", c.value);
     EXPECT_EQ(house_ads_wanted(), c.wanted) << (c.value ? c.value : "unset");
   }

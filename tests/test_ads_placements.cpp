@@ -63,8 +63,7 @@ struct AdWorld {
     s.write_scene("opening", m + "object Ads\n  component AdmobOP\n    KURO = @KURO\n"
                                  "object KURO inactive\n");
     s.write_scene("ending", m + "object Ads\n  component AdmobEND\n");
-    s.write_scene("room", m +
-                              "object Ads\n  component AdmobBG\n    Load1 = @Load1\n"
+    s.write_scene("room", m + "object Ads\n  component AdmobBG\n    Load1 = @Load1\n"
                               "  component AdMaioVideo\n    testMode = true\n"
                               "object Load1 inactive\n");
     s.write_scene("reset", m + "object Ads\n  component AdReset\n");
@@ -106,7 +105,9 @@ struct AdWorld {
   }
 };
 
-std::vector<AdExtra> extras_of(const AdRequest* r) { return r ? r->extras : std::vector<AdExtra>{}; }
+std::vector<AdExtra> extras_of(const AdRequest* r) {
+  return r ? r->extras : std::vector<AdExtra>{};
+}
 
 bool is_npa(const AdRequest* r) {
   return r && r->extras.size() == 1 && r->extras[0].key == "npa" && r->extras[0].value == "1";
@@ -150,8 +151,8 @@ TEST(AdRequestForm, ConsentFlagOnePicksTheFormOfAllFivePlacements) {
       EXPECT_EQ(with(loads, std::string("placement=") + placement + " ").size(), 1u) << placement;
     EXPECT_EQ(with(loads, extras).size(), 5u);
   }
-  std::set<std::string_view> units{kAdUnitHeader, kAdUnitFooter, kAdUnitOpening, kAdUnitEnding,
-                                   kAdUnitReturn, kVideoAdGameId};
+  std::set<std::string_view> units{kAdUnitHeader, kAdUnitFooter, kAdUnitOpening,
+                                   kAdUnitEnding, kAdUnitReturn, kVideoAdGameId};
   EXPECT_EQ(units.size(), 6u);
 }
 

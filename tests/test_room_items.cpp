@@ -219,12 +219,15 @@ INSTANTIATE_TEST_SUITE_P(BothEndings, RoomEnding,
                                            EndingCase{"GameEnding1", 16, "veskending1", 2.5},
                                            EndingCase{"GameEnding2", 22, "veskending2", 2.5}));
 
-TEST(RoomItems, AnEndingWritesNoFlag) {
+TEST(RoomItems, AnEndingWritesNoFlagAndTheRoomSoundPlaysOnThroughTheFade) {
   test::LogRecorder quiet;
   test::RoomWorld room(test::kMovesRoom);
   ASSERT_TRUE(room.loaded);
   room.flag(81) = true;
   const auto before = veskFlagManager::Instance(room.world)->flags;
+  room.get<MovesVesk>().MizuPlay();
   room.get<MovesVesk>().GameEnding2();
+  room.run_for(1);
   EXPECT_EQ(veskFlagManager::Instance(room.world)->flags, before);
+  EXPECT_TRUE(room.get<MusicPlayerVesk>().playing());
 }

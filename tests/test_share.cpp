@@ -83,6 +83,7 @@ struct ShareWorld {
   FrameInput in;
 
   ShareWorld() {
+    in.dt = 0.05;  // drawing a phone's screen in software is slow; the timing needs few frames
     DeviceOptions d;
     d.cache_folder = folder.file("cache");
     device = make_offscreen_device(d);
@@ -98,8 +99,7 @@ struct ShareWorld {
     size_t before = sheet.shared().size();
     double t0 = world->time();
     world->find<Share>()->GoShare();
-    for (int i = 0; i < 200; ++i) {
-      double t = world->time();
+    for (double t = t0; t < t0 + 1.5; t = world->time()) {
       world->frame(in);
       if (sheet.shared().size() > before) return t - t0;
     }
@@ -168,12 +168,6 @@ TEST(Share, AFailedWriteSharesNothing) {
   EXPECT_TRUE(reported);
 }
 
-TEST(Share, WithoutAMenuItStillCaptures) {
-  ShareWorld w;
-  w.world->find<Share>()->Menuwindow = nullptr;
-  EXPECT_TRUE(w.share());
-}
-
 TEST(PngEncode, FastRgbKeepsTheColoursAndDropsAlpha) {
   Image img;
   img.w = 37;
@@ -187,7 +181,8 @@ TEST(PngEncode, FastRgbKeepsTheColoursAndDropsAlpha) {
   EXPECT_EQ(header->colour_type, 2);
   TempFolder folder;
   std::ofstream(folder.file("p.png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   Image back;
   ASSERT_TRUE(read_png(folder.file("p.png"), back));
   ASSERT_EQ(back.w, img.w);

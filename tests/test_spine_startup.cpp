@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "consent/consent_stand_in.h"
 #include "core/flags.h"
 #include "core/gd_manager.h"
 #include "core/vesk_flag_manager.h"
@@ -40,7 +39,7 @@ constexpr std::string_view kTitle =
 void write_game(SpineWorld& s) {
   const std::string m(test::kManagers);
   s.write_scene("splash", m + "object Splash\n  component splashMove\n");
-  s.write_scene("gdpr", m + "object Consent\n  component ConsentStandInTemporary\n");
+  s.write_scene("gdpr", m + "object Consent\n  component gdprSystem\n");
   s.write_scene("vesktitle", m + std::string(kTitle));
   s.write_scene("veskroom1", m + "object Room\n");
 }
@@ -76,22 +75,6 @@ TEST(SpineSplash, FourSecondsAfterStartTheStoredConsentPicksTheNextScene) {
     EXPECT_EQ(s.world->scene_name(), c.next);
     EXPECT_FALSE(any_progress_flag(s));
   }
-}
-
-TEST(SpineConsentStandIn, AgreeingSavesConsentAndFadesToTheTitle) {
-  SpineWorld s;
-  write_game(s);
-  ASSERT_TRUE(s.start("gdpr"));
-  s.frame();
-  s.find<ConsentStandInTemporary>()->Agree();
-  EXPECT_TRUE(s.find<GdManager>()->flags[kConsentDone]);
-  EXPECT_EQ(s.store.pending, (decltype(s.store.pending){{"gd000", 1}, {"gd001", 0}}));
-  s.frame();
-  EXPECT_EQ(s.store.committed.at("gd000"), 1);
-  s.run_before(s.next_time() + 2.9);
-  EXPECT_EQ(s.world->scene_name(), "gdpr");
-  s.run_before(s.next_time() + 0.2);
-  EXPECT_EQ(s.world->scene_name(), "vesktitle");
 }
 
 struct SpineTitle : ::testing::Test {

@@ -13,6 +13,7 @@
 #include "text/char_fader.h"
 #include "text/char_limiter.h"
 #include "text/text_fader.h"
+#include "trace_recorder.h"
 
 namespace vesk {
 namespace {
@@ -235,6 +236,17 @@ TEST_F(Fading, TheFaderReplacesTheAlphaOfItsCharacterAndLeavesTheRest) {
   limiter.set_enabled(false);
   charfader.set_enabled(false);
   EXPECT_EQ(quads(), all(3, kOwn));
+}
+
+TEST(FadingWithoutALabel, LogsOneLineAndDoesNothing) {
+  test::LogRecorder log;
+  World world{Services{}};
+  Object& o = world.create_object("NoLabel");
+  TextFader& f = o.add<TextFader>();
+  for (int i = 0; i < 30; ++i) world.frame(FrameInput{});
+  EXPECT_TRUE(f.enabled());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("NoLabel"), std::string::npos);
 }
 
 }  // namespace

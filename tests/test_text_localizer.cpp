@@ -84,5 +84,17 @@ TEST(TextLocalizer, SizeZeroKeepsTheAuthoredSizeAndAnEmptyTextIsSetToo) {
   }
 }
 
+TEST(TextLocalizer, WithoutALabelLogsOneLine) {
+  test::LogRecorder log;
+  DeviceOptions d;
+  d.lang = "ja";
+  WindowsWorld w(d);
+  ASSERT_TRUE(
+      w.start("label", "object Bare\n  component TextLocalizer\n    JapaneseText = \"x\"\n"));
+  w.frames(3);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("Bare"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -350,3 +350,79 @@ TEST(WorldStore, AFailedCommitIsCountedOnceAndNotRetriedWithoutNewWrites) {
   EXPECT_EQ(store.tries, 1);
   EXPECT_EQ(w.failed_commits(), 1);
 }
+
+namespace {
+// Counts what reaches the renderer; lays text out as one quad per byte.
+class CountingGfx : public Gfx {
+ public:
+  Picture load_picture(std::string_view) override { return Picture{0}; }
+  Picture make_picture(int, int) override { return Picture{1}; }
+  void set_pixels(Picture, const Image&) override {}
+  Vec2 picture_size(Picture) override { return {1, 1}; }
+  int layout_text(std::string_view t, const TextStyle& s, float, float,
+                  std::vector<TextVertex>& out) override {
+    ++layouts;
+    out.assign(t.size() * 4, TextVertex{{0, 0}, {0, 0}, s.color});
+    return 0;
+  }
+  void begin_frame() override { ++begun; }
+  void draw_picture(Picture, Rect, float, Color, float) override { ++draws; }
+  void draw_rect(Rect, Color) override { ++draws; }
+  void draw_text(int, std::span<const TextVertex>, Vec2, float) override { ++draws; }
+  void draw_overlay(Picture, Rect, Color) override {}
+  void end_frame() override {}
+  Vec2 screen_size() const override { return {1080, 1920}; }
+  Vec2 screen_to_canvas(Vec2 p) const override { return p; }
+  Vec2 canvas_to_screen(Vec2 p) const override { return p; }
+  bool read_screen(Image&) override { return true; }
+  int layouts = 0, begun = 0, draws = 0;
+};
+
+struct Dimmer : MeshModifier {
+  int calls = 0;
+  void modify_mesh(std::span<TextVertex> v) override {
+    ++calls;
+    for (auto& x : v) x.color.a = 0.5f;
+  }
+};
+}  // namespace
+
+TEST(WorldDrawing, UndrawnFramesStillRunLayoutAndModifiersButTouchNoPixel) {
+  CountingGfx gfx;
+  World w{Services{.gfx = &gfx}};
+  w.set_draw_all(false);
+  Object& o = w.create_object("Label");
+  auto& label = o.add<UiLabel>();
+  auto& image = o.add<UiImage>();
+  Dimmer dim;
+  label.add_modifier(image, dim);
+  label.set_text("abc");
+  FrameInput in;
+  w.frame(in);
+  EXPECT_EQ(gfx.begun, 0);
+  EXPECT_EQ(gfx.draws, 0);
+  EXPECT_EQ(gfx.layouts, 1);
+  EXPECT_EQ(dim.calls, 1);
+  label.set_text("abcd");  // a change is laid out in the next frame, drawn or not
+  w.frame(in);
+  EXPECT_EQ(dim.calls, 2);
+  ASSERT_EQ(label.mesh().size(), 16u);
+  EXPECT_EQ(label.mesh()[15].color.a, 0.5f);
+
+  w.request_draw();
+  w.frame(in);
+  EXPECT_EQ(gfx.begun, 1);
+  EXPECT_GT(gfx.draws, 0);
+  w.frame(in);
+  EXPECT_EQ(gfx.begun, 1) << "a request holds for one frame";
+
+  // A routine waiting for the end of the frame (a screen capture) gets a drawn frame.
+  image.start_routine([](Gfx& g) -> Routine {
+    co_await end_of_frame();
+    Image img;
+    g.read_screen(img);
+  }(gfx));
+  w.frame(in);
+  EXPECT_EQ(gfx.begun, 2);
+  EXPECT_EQ(w.frames_drawn(), 2);
+}

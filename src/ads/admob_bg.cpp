@@ -8,8 +8,8 @@
 
 namespace vesk {
 
-VESK_TYPE(AdmobBG, VESK_OP(GdRequestInterstitial2), VESK_OP(RequestInterstitial2),
-          VESK_OP(insute), VESK_OP(HandleOnAdClosed), VESK_FIELD(Load1))
+VESK_TYPE(AdmobBG, VESK_OP(GdRequestInterstitial2), VESK_OP(RequestInterstitial2), VESK_OP(insute),
+          VESK_OP(HandleOnAdClosed), VESK_FIELD(Load1))
 
 namespace {
 constexpr float kShowDelay = 0.1f;

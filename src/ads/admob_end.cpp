@@ -7,8 +7,8 @@
 
 namespace vesk {
 
-VESK_TYPE(AdmobEND, VESK_OP(GdRequestInterstitial), VESK_OP(RequestInterstitial),
-          VESK_OP(AdTitle), VESK_OP(AdEND))
+VESK_TYPE(AdmobEND, VESK_OP(GdRequestInterstitial), VESK_OP(RequestInterstitial), VESK_OP(AdTitle),
+          VESK_OP(AdEND))
 
 namespace {
 constexpr float kFadeWithAd = 0.3f;

@@ -15,8 +15,7 @@ void request(AdmobHeader& c, bool non_personalised) {
   AdNetwork* ads = c.services().ads;
   Device* device = c.services().device;
   if (!ads || !device) return;
-  request_banner(*ads, *device, c.bannerView, kAdUnitHeader, BannerPosition::Top,
-                 non_personalised);
+  request_banner(*ads, *device, c.bannerView, kAdUnitHeader, BannerPosition::Top, non_personalised);
 }
 }  // namespace
 

@@ -105,8 +105,7 @@ HouseAdNetwork::Slot* HouseAdNetwork::slot(std::vector<Slot>& table, int32_t id)
   return const_cast<Slot*>(std::as_const(*this).slot(table, id));
 }
 
-const HouseAdNetwork::Slot* HouseAdNetwork::slot(const std::vector<Slot>& table,
-                                                 int32_t id) const {
+const HouseAdNetwork::Slot* HouseAdNetwork::slot(const std::vector<Slot>& table, int32_t id) const {
   if (id < 0 || id >= static_cast<int32_t>(table.size())) return nullptr;
   return table[id].live ? &table[id] : nullptr;
 }

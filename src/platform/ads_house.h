@@ -86,7 +86,7 @@ class HouseAdNetwork final : public AdNetwork {
   bool init_pending_ = false;
   std::function<void(std::span<const AdapterStatus>)> initialized_;
   std::vector<Slot> banners_, interstitials_;  // by id; ids are never reused
-  std::vector<int32_t> closed_;  // interstitials closed since the last pump
+  std::vector<int32_t> closed_;                // interstitials closed since the last pump
   std::vector<int32_t> closing_;
   Interstitial shown_;
   std::vector<Picture> banner_pictures_, full_pictures_;

@@ -238,8 +238,7 @@ OffscreenAdNetwork::InterstitialSlot* OffscreenAdNetwork::interstitial(Interstit
   return const_cast<InterstitialSlot*>(std::as_const(*this).interstitial(i));
 }
 
-const OffscreenAdNetwork::InterstitialSlot* OffscreenAdNetwork::interstitial(
-    Interstitial i) const {
+const OffscreenAdNetwork::InterstitialSlot* OffscreenAdNetwork::interstitial(Interstitial i) const {
   if (i.id < 0 || i.id >= static_cast<int32_t>(interstitials_.size())) return nullptr;
   return interstitials_[i.id].live ? &interstitials_[i.id] : nullptr;
 }

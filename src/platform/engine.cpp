@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/gfx.h"
 #include "platform/log.h"
+#include "platform/monkey.h"
 #include "platform/scene_file.h"
 #include "platform/share.h"
 #include "platform/store.h"
@@ -52,9 +53,13 @@ Starts the game in a window, or offscreen with --script.
   --offline          the network is unreachable
   --fps N            offscreen frames per second (default 60)
   --trace FILE       offscreen: write every event as a JSON line
+  --draw-all         offscreen: draw every frame (by default only frames a shot or a
+                     screen capture looks at get pixels; the game runs the same either way)
   --content DIR      the content folder (default: the one next to the game)
   --scene NAME       the first scene (default splash)
   --check NAME       load scene NAME, report any error, and exit
+  --monkey SEED      random play offscreen, checking the slot selection every frame
+  --frames N         how many frames the monkey plays (default 100000)
   --help             this text
 
 Script commands: frames N, wait S, tap NAME, call TYPE.OP, flag I 0|1, consent I 0|1,
@@ -102,6 +107,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--draw-all") {
+      o.draw_all = true;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--store") {
@@ -116,6 +123,20 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.scene)) return false;
     } else if (a == "--check") {
       if (!value(o.check)) return false;
+    } else if (a == "--monkey" || a == "--frames") {
+      if (!value(v)) return false;
+      uint64_t n = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size() || (a == "--frames" && n == 0) ||
+          n > static_cast<uint64_t>(INT64_MAX)) {
+        error = std::string(a) + ": expected a" + (a == "--frames" ? " positive" : "n unsigned") +
+                " integer, got \"" + v + "\"";
+        return false;
+      }
+      if (a == "--monkey")
+        o.monkey = n;
+      else
+        o.frames = static_cast<long>(n);
     } else if (a == "--lang") {
       if (!value(v)) return false;
       o.lang = v;
@@ -197,6 +218,7 @@ int run_main(int argc, char** argv) {
     SceneLibrary lib(content, nullptr, nullptr);
     return lib.check(o.check) ? 0 : 1;
   }
+  if (o.monkey) return run_monkey(o, content);
   if (!o.script.empty()) return run_offscreen(o, content);
   return run_window(o, content);
 }

@@ -1,6 +1,7 @@
 // One run of the game: the command line, the services of the chosen backend, and the world.
 // The window backend (window_sdl.cpp) and the offscreen runner (runner.cpp) both build on it.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct Options {
   std::string content;               // --content DIR (default: the source tree's content/)
   std::string scene = "splash";      // --scene NAME: the first scene
   std::string check;                 // --check NAME: load a scene, report errors, exit
+  bool draw_all = false;             // --draw-all: offscreen, draw every frame, not only shots
+  std::optional<uint64_t> monkey;    // --monkey SEED: random play offscreen (monkey.h)
+  long frames = 100000;              // --frames N: how long the monkey plays
   bool help = false;
 };
 

@@ -541,7 +541,12 @@ void SdlGfx::draw_rect(Rect dst, Color color) {
                          to_byte(color.a));
   SDL_FRect d{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale, dst.w * box_.scale,
               dst.h * box_.scale};
+  // An opaque fill needs no blending, and the software renderer's blended fill is several
+  // times slower than a plain one: a full-screen backdrop is the commonest rectangle.
+  const bool opaque = color.a >= 1;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_.get(), &d);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
 }
 
 void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin, float rotation) {

@@ -34,7 +34,9 @@ bool encode_rows(png_structp png, png_infop info, const Image& img, const PngOpt
                o.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, std::clamp(o.level, 0, 9));
-  if (o.sub_filter) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  if (o.filter != PngFilter::Adaptive)
+    png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                   o.filter == PngFilter::Sub ? PNG_FILTER_SUB : PNG_FILTER_NONE);
   png_write_info(png, info);
   // The rows stay RGBA in memory; for RGB libpng drops the fourth byte as it writes.
   if (!o.alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);

@@ -16,6 +16,8 @@
 //   network on|off           whether the network is reachable
 //   back                     the back key goes down in the next frame
 //   pause / resume           the app is minimised / restored in the next frame
+//   ads fill on|off          whether ad requests and videos load (each answered the next frame)
+//   ads close                the player closes the interstitial or video on screen
 //   select NAME INDEX        the player chooses option INDEX of NAME's drop-down
 //   slide NAME VALUE         the player moves NAME's slider to VALUE (0..1)
 //   expect flag I 0|1        expect consent I 0|1        expect scene NAME
@@ -176,6 +178,8 @@ enum class Verb {
   Resume,
   Select,
   Slide,
+  AdsFill,
+  AdsClose,
   ExpectFlag,
   ExpectScene,
   ExpectActive,
@@ -301,6 +305,18 @@ std::string parse_command(std::span<const Token> t, Command& c) {
     if (!parse_double(args[1].text, c.number) || c.number < 0 || c.number > 1)
       return "slide: expected a value from 0 to 1, got \"" + args[1].text + "\"";
     return name_arg(0);
+  }
+  if (verb == "ads") {
+    if (args.size() == 1 && args[0].text == "close") {
+      c.verb = Verb::AdsClose;
+      return {};
+    }
+    if (args.size() != 2 || args[0].text != "fill" ||
+        (args[1].text != "on" && args[1].text != "off"))
+      return "expected `ads fill on`, `ads fill off` or `ads close`";
+    c.verb = Verb::AdsFill;
+    c.on = args[1].text == "on";
+    return {};
   }
   if (verb == "shot") {
     c.verb = Verb::Shot;
@@ -504,6 +520,7 @@ struct ScriptRunner::Impl final : Trace {
   ScriptResult run(std::string_view text, std::string_view file);
   ScriptResult execute(const Command& c);
   void run_frames(int64_t n);
+  bool draw_last_ = false;  // draw the last frame of the next run_frames (a shot follows)
   // Messages: `error` for a command that cannot run (2), `fail` for a failed expectation (1).
   ScriptResult error(const Command& c, std::string_view what);
   ScriptResult fail(const Command& c, std::string_view expected, std::string_view got);
@@ -518,6 +535,8 @@ struct ScriptRunner::Impl final : Trace {
   Options options;
   Engine engine;
   OffscreenDevice* device = nullptr;
+  OffscreenAdNetwork* ads = nullptr;
+  OffscreenVideoAds* video = nullptr;
   std::vector<FlagEntry> flag_overrides;
   double dt = 1.0 / 60;
   FrameInput input;
@@ -573,8 +592,12 @@ ScriptRunner::Impl::Impl(const Options& o, const std::string& content, std::uniq
   device = dev.get();
   engine.device = std::move(dev);
   // The world pumps the ad fakes in each frame's input step.
-  engine.ads = std::make_unique<OffscreenAdNetwork>(options.dpi_scale);
-  engine.video_ads = std::make_unique<OffscreenVideoAds>();
+  auto network = std::make_unique<OffscreenAdNetwork>(options.dpi_scale);
+  auto videos = std::make_unique<OffscreenVideoAds>();
+  ads = network.get();
+  video = videos.get();
+  engine.ads = std::move(network);
+  engine.video_ads = std::move(videos);
   engine.share = std::make_unique<OffscreenShareSheet>();
   engine.scenes = std::make_unique<SceneLibrary>(content, engine.gfx.get(), engine.audio.get());
 }
@@ -611,6 +634,12 @@ void ScriptRunner::Impl::emit(std::string_view ev, std::initializer_list<TraceFi
     trace_line += ',';
     append_json_string(trace_line, f.key);
     trace_line += ':';
+    // An ad request's extras arrive as a JSON object already (ad_extras_json).
+    if (ev == "ad" && f.key == "extras")
+      if (auto* json = std::get_if<std::string_view>(&f.value)) {
+        trace_line += *json;
+        continue;
+      }
     std::visit(
         [&](const auto& v) {
           using V = std::decay_t<decltype(v)>;
@@ -696,6 +725,7 @@ void ScriptRunner::Impl::run_frames(int64_t n) {
     input.pause = pause_next;
     back_next = false;
     pause_next = 0;
+    if (draw_last_ && i + 1 == n) engine.world->request_draw();
     engine.world->frame(input);
   }
 }
@@ -795,6 +825,13 @@ ScriptResult ScriptRunner::Impl::execute(const Command& c) {
       s->set_value(static_cast<float>(c.number));
       return kScriptPassed;
     }
+    case Verb::AdsFill:
+      ads->set_fail_loads(!c.on);
+      video->set_fail_loads(!c.on);
+      return kScriptPassed;
+    case Verb::AdsClose:
+      if (ads->close_interstitial() || video->close()) return kScriptPassed;
+      return error(c, "ads close: no interstitial or video is on screen");
     case Verb::ExpectFlag: {
       const ScriptFlags* f = nullptr;
       if (ScriptResult r = flags(c, f)) return r;
@@ -912,8 +949,16 @@ ScriptResult ScriptRunner::Impl::run(std::string_view text, std::string_view nam
     }
     commands.push_back(std::move(c));
   }
-  for (const Command& c : commands)
-    if (ScriptResult r = execute(c)) return r;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    // Frames are drawn only when looked at: the last frame before a shot must be.
+    draw_last_ = false;
+    if (commands[i].verb == Verb::Frames || commands[i].verb == Verb::Wait)
+      for (size_t k = i + 1; k < commands.size(); ++k) {
+        if (commands[k].verb == Verb::Frames || commands[k].verb == Verb::Wait) break;
+        if (commands[k].verb == Verb::Shot) draw_last_ = true;
+      }
+    if (ScriptResult r = execute(commands[i])) return r;
+  }
   return kScriptPassed;
 }
 
@@ -927,7 +972,9 @@ ScriptRunner::~ScriptRunner() = default;
 
 bool ScriptRunner::start() {
   if (impl_->trace_failed) return false;
-  return impl_->engine.start(impl_->options.scene);
+  if (!impl_->engine.start(impl_->options.scene)) return false;
+  impl_->engine.world->set_draw_all(impl_->options.draw_all);
+  return true;
 }
 
 ScriptResult ScriptRunner::run(std::string_view text, std::string_view file) {

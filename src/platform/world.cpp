@@ -248,27 +248,66 @@ void World::run_slides() {
 
 // ---- drawing and taps ----
 
-void World::draw_tree(Object& o, Vec2 center, float rotation) {
+void World::draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation) {
   if (!o.alive_ || !o.active_) return;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
-    if (c.alive_ && c.enabled_) c.on_draw(*services_.gfx, center, rotation);
+    if (c.alive_ && c.enabled_) c.on_draw(gfx, center, rotation);
   }
   for (size_t i = 0; i < o.children_.size(); ++i) {
     Object& ch = *o.children_[i];
     Vec2 off = rotate({ch.pos_.x, ch.pos_.y}, rotation);
-    draw_tree(ch, {center.x + off.x, center.y + off.y}, rotation + ch.rot_);
+    draw_tree(gfx, ch, {center.x + off.x, center.y + off.y}, rotation + ch.rot_);
   }
 }
 
-void World::draw() {
-  if (!services_.gfx) return;
-  services_.gfx->begin_frame();
+namespace {
+// Stands in for the renderer in frames nobody looks at: layout and sizes come from the real
+// one, so components behave exactly as in a drawn frame, but no pixel is touched.
+class DryGfx final : public Gfx {
+ public:
+  explicit DryGfx(Gfx& real) : real_(real) {}
+  Picture load_picture(std::string_view path) override { return real_.load_picture(path); }
+  Picture make_picture(int w, int h) override { return real_.make_picture(w, h); }
+  void set_pixels(Picture p, const Image& px) override { real_.set_pixels(p, px); }
+  Vec2 picture_size(Picture p) override { return real_.picture_size(p); }
+  int layout_text(std::string_view text, const TextStyle& style, float w, float h,
+                  std::vector<TextVertex>& out) override {
+    return real_.layout_text(text, style, w, h, out);
+  }
+  void begin_frame() override {}
+  void draw_picture(Picture, Rect, float, Color, float) override {}
+  void draw_rect(Rect, Color) override {}
+  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
+  void draw_overlay(Picture, Rect, Color) override {}
+  void end_frame() override {}
+  Vec2 screen_size() const override { return real_.screen_size(); }
+  Vec2 screen_to_canvas(Vec2 p) const override { return real_.screen_to_canvas(p); }
+  Vec2 canvas_to_screen(Vec2 p) const override { return real_.canvas_to_screen(p); }
+  bool read_screen(Image& out) override { return real_.read_screen(out); }
+
+ private:
+  Gfx& real_;
+};
+}  // namespace
+
+bool World::wants_pixels() const {
+  if (draw_all_ || draw_requested_) return true;
+  for (const Waiting& w : waiting_)
+    if (!w.routine.done() && w.routine.wait() == RoutineWait::EndOfFrame) return true;
+  return false;
+}
+
+void World::draw(Gfx& gfx, bool pixels) {
+  if (pixels) {
+    gfx.begin_frame();
+    ++frames_drawn_;
+  }
   for (size_t i = 0; i < roots_.size(); ++i) {
     Object& r = *roots_[i];
-    draw_tree(r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
+    draw_tree(gfx, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
   }
-  if (Component* m = modal_.get(); m && m->live()) m->on_modal_draw(*services_.gfx);
+  if (Component* m = modal_.get(); m && m->live()) m->on_modal_draw(gfx);
 }
 
 Object* World::hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const {
@@ -374,13 +413,18 @@ void World::frame(const FrameInput& in) {
   run_routines(RoutineWait::NextFrame);
   run_slides();
   // 7-8
-  draw();
+  const bool pixels = services_.gfx && wants_pixels();
+  draw_requested_ = false;
+  if (services_.gfx) {
+    DryGfx dry(*services_.gfx);
+    draw(pixels ? *services_.gfx : static_cast<Gfx&>(dry), pixels);
+  }
   {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
       if (components_[i]->live()) components_[i]->on_overlay();
   }
-  if (services_.gfx) services_.gfx->end_frame();
+  if (pixels) services_.gfx->end_frame();
   // 9-12
   run_routines(RoutineWait::EndOfFrame);
   do_load();

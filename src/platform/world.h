@@ -13,7 +13,7 @@
 //   4. delayed     delayed calls that fell due (game time >= due), in order of due time
 //   5. routines    routines waiting for the next frame, in the order they began waiting
 //   6. tweens      slides write their element's position
-//   7. draw        the canvas, parents before children, siblings in order
+//   7. draw        the canvas, parents before children, siblings in order (see set_draw_all)
 //   8. overlay     on_overlay for every live component
 //   9. end         routines waiting for the end of the frame
 //  10. load        the scene load requested during this frame, if any
@@ -114,6 +114,14 @@ class World {
   void set_modal(Component* c) { modal_ = c ? Ref<Component>(c) : Ref<Component>(); }
   Component* modal() const { return modal_.get(); }
 
+  // The window draws every frame. Offscreen, only frames someone looks at need pixels: a
+  // frame is then drawn when request_draw() asked for it or a routine waits for its end (a
+  // screen capture); every other frame still lays out its labels and runs every component,
+  // but puts no pixel on the surface.
+  void set_draw_all(bool on) { draw_all_ = on; }
+  void request_draw() { draw_requested_ = true; }
+  long frames_drawn() const { return frames_drawn_; }
+
   // The topmost control under a canvas point and whether a tap there reaches it.
   Object* hit(Vec2 canvas_point) const;
   // Delivers a tap exactly as the player's would.
@@ -153,8 +161,9 @@ class World {
   void run_delayed();
   void run_routines(RoutineWait which);
   void run_slides();
-  void draw();
-  void draw_tree(Object& o, Vec2 center, float rotation);
+  void draw(Gfx& gfx, bool pixels);
+  bool wants_pixels() const;
+  void draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation);
   Object* hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const;
   void do_load();
   void sweep();
@@ -172,6 +181,9 @@ class World {
   long frame_ = 0;
   long delayed_seq_ = 0;
   long failed_commits_ = 0;
+  long frames_drawn_ = 0;
+  bool draw_all_ = true;
+  bool draw_requested_ = false;
   bool back_ = false;
   bool dirty_ = false;
   Ref<Component> modal_;

@@ -1,34 +1,24 @@
-// A looping room sound on its own scene object: the engine's music player with an authored
-// clip, started and stopped by the components that hold it. It falls silent with its object.
+// A looping room sound on its own scene object. It lives as long as the scene, whoever starts
+// or stops it: at an ending the room controller goes first and the sound plays on through the
+// fade, until the scene itself is left.
 #pragma once
 #include "platform/reflect.h"
-#include "platform/resource.h"
+#include "sound/music_player.h"
 
 namespace vesk {
-
-class Audio;
 
 class MusicPlayerVesk : public Component {
  public:
   VESK_COMPONENT(MusicPlayerVesk)
-  MusicPlayerVesk() = default;
-  ~MusicPlayerVesk() override;
-  Clip clip;
-  bool loop = true;
-  float volume = 1;
+  MusicPlayer player;  // named after this object in the trace
 
   // From the beginning of the clip, also when it already plays.
   void Play();
   void Stop();
   bool playing() const;
 
-  // Makes the engine's player, named after this object in the trace.
   void on_create() override;
-  void on_disable() override;
-
- private:
-  Audio* audio_ = nullptr;
-  int player_ = -1;
+  void on_disable() override;  // silent with its object
 };
 
 }  // namespace vesk

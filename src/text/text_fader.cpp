@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/world.h"
 
 namespace vesk {
@@ -42,6 +43,7 @@ void TextFader::on_enable() {
   CharLimiter->set_enabled(true);
   CharFader->set_enabled(true);
   text = Ref<UiLabel>(object().get<UiLabel>());
+  if (!text) log_error("TextFader on " + object().name() + ": no label");
   if (StartWhenEnabled) PerformAnimation();
 }
 

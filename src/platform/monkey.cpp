@@ -67,14 +67,17 @@ Vec2 Monkey::centre_of(const Object& o) const {
 }
 
 // Live controls in the loaded scenes. A button counts only where a tap at its centre reaches
-// it, as a player's would.
+// it, as a player's would: on the screen (hidden windows wait off to the side) and not under
+// something else.
 void Monkey::collect_controls(World& world) {
   buttons_.clear();
   sliders_.clear();
   dropdowns_.clear();
   auto visit = [&](Object& o) {
+    const Vec2 c = centre_of(o);
+    if (c.x < 0 || c.y < 0 || c.x >= kCanvasWidth || c.y >= kCanvasHeight) return;
     if (UiButton* b = live<UiButton>(o); b && b->interactable) {
-      const Object* up = world.hit(centre_of(o));
+      const Object* up = world.hit(c);
       while (up && up != &o) up = up->parent();
       if (up) buttons_.push_back(&o);
     }

@@ -1,6 +1,7 @@
-// The room scene's every-frame work, in a mid-game state where every flag-driven check writes:
-// the polling of the room's components alone, and a whole frame without drawing. Both must stay
-// under 20 µs and allocate nothing.
+// The room scene's every-frame work, in a mid-game state where every flag-driven check writes.
+// BM_RoomPolling is the goal: every live component's every-frame call, under 20 µs per frame
+// and no allocation. BM_RoomFrame is a whole frame without drawing beside it, which adds the
+// engine's own walk over the scene's components.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

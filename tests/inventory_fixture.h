@@ -98,7 +98,7 @@ class InventoryRoom : public ::testing::Test {
     for (int i : on) flags()[i] = true;
   }
   void set(std::initializer_list<int> on) { set(std::span<const int>(on.begin(), on.size())); }
-  // Every object of that name (there is one) is active.
+  // Whether the one object of that name is active itself.
   bool active(const std::string& name) {
     std::vector<Object*> all = world_.find_all(name);
     EXPECT_EQ(all.size(), 1u) << name;

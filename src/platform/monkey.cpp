@@ -8,6 +8,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/ads_offscreen.h"
 #include "platform/device_desktop.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -87,7 +88,8 @@ void Monkey::collect_controls(World& world) {
   for (const auto& root : world.roots()) each_active(*root, visit);
 }
 
-const FrameInput& Monkey::next_input(World& world, OffscreenDevice& device, double dt) {
+const FrameInput& Monkey::next_input(Engine& engine, double dt) {
+  World& world = *engine.world;
   input_.dt = dt;
   input_.taps.clear();
   input_.back = false;
@@ -130,9 +132,16 @@ const FrameInput& Monkey::next_input(World& world, OffscreenDevice& device, doub
       ++counts_.pauses;
     }
   } else if (r < 8900) {
-    device.set_network(!device.network_reachable());
-    ++counts_.network_toggles;
-  } else if (r < 9450) {
+    if (auto* device = dynamic_cast<OffscreenDevice*>(engine.device.get())) {
+      device->set_network(!device->network_reachable());
+      ++counts_.network_toggles;
+    }
+  } else if (r < 9000) {
+    // An advertisement on screen waits for the player to close it.
+    auto* ads = dynamic_cast<OffscreenAdNetwork*>(engine.ads.get());
+    auto* video = dynamic_cast<OffscreenVideoAds*>(engine.video_ads.get());
+    if ((ads && ads->close_interstitial()) | (video && video->close())) ++counts_.ads_closed;
+  } else if (r < 9500) {
     collect_controls(world);
     if (!sliders_.empty()) {
       live<UiSlider>(*sliders_[roll(sliders_.size())])
@@ -263,7 +272,7 @@ int run_monkey(const Options& o, const std::string& content) {
     if (!device) return 2;
     SceneFrames* scene = nullptr;
     while (done < o.frames && !device->quit_requested()) {
-      e.world->frame(monkey.next_input(*e.world, *device, 1.0 / o.fps));
+      e.world->frame(monkey.next_input(e, 1.0 / o.fps));
       ++done;
       if (std::string broken = monkey.check(*e.world); !broken.empty()) {
         set_log_quiet(false);
@@ -294,9 +303,9 @@ int run_monkey(const Options& o, const std::string& content) {
               static_cast<unsigned long long>(seed), done, c.frame_checks);
   std::printf(
       "  actions: %ld button taps, %ld random taps, %ld backs, %ld pauses, %ld network "
-      "toggles, %ld slides, %ld picks; %ld restarts after a quit\n",
-      c.button_taps, c.point_taps, c.backs, c.pauses, c.network_toggles, c.slides, c.picks,
-      restarts);
+      "toggles, %ld ads closed, %ld slides, %ld picks; %ld restarts after a quit\n",
+      c.button_taps, c.point_taps, c.backs, c.pauses, c.network_toggles, c.ads_closed, c.slides,
+      c.picks, restarts);
   std::printf("  frames by scene:");
   for (const SceneFrames& s : scenes) std::printf(" %s %ld", s.name.c_str(), s.frames);
   std::printf("\n  log: %ld errors, %ld warnings\n", errors, warnings);

@@ -1,8 +1,8 @@
 // Random play behind `vesk --monkey SEED --frames N`: offscreen, a player that taps live
 // controls and random points, presses back, pauses and resumes, toggles the network, moves
-// sliders and picks drop-down options, in every scene the game reaches. The same seed and
-// options give the same run. After every frame it checks the selection: at most one of the
-// progress flags 11..20 is set, and where the slot selector lives, frame Waku<n> is active
+// sliders, picks drop-down options and closes advertisements, in every scene the game reaches. The
+// same seed and options give the same run. After every frame it checks the selection: at most one
+// of the progress flags 11..20 is set, and where the slot selector lives, frame Waku<n> is active
 // exactly when flag 10+n is set. A violation prints the seed and frame and ends the run with 1.
 #pragma once
 #include <cstdint>
@@ -15,21 +15,18 @@
 
 namespace vesk {
 
-class OffscreenDevice;
-class UiButton;
-
 class Monkey {
  public:
   explicit Monkey(uint64_t seed);
   // What the player does in the next frame; some actions (sliders, drop-downs, the network)
   // happen at once, between frames, as the runner's commands do.
-  const FrameInput& next_input(World& world, OffscreenDevice& device, double dt);
+  const FrameInput& next_input(Engine& engine, double dt);
   // Empty while the selection holds; else what broke. Call after every frame.
   std::string check(World& world);
 
   struct Counts {
     long button_taps = 0, point_taps = 0, backs = 0, pauses = 0, network_toggles = 0;
-    long slides = 0, picks = 0, frame_checks = 0;
+    long ads_closed = 0, slides = 0, picks = 0, frame_checks = 0;
   };
   const Counts& counts() const { return counts_; }
 

@@ -378,18 +378,20 @@ void World::do_load() {
 
 // ---- the frame ----
 
+// was_live_ follows every change of activity, enabling and destruction (update_live), so the
+// per-frame loops read it instead of walking each component's ancestors.
 void World::run_updates() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component& c = *components_[i];
-    if (!c.started_ && c.live()) {
+    if (!c.started_ && c.was_live_) {
       c.started_ = true;
       c.on_start();
     }
   }
   for (size_t i = 0; i < n; ++i) {
     Component& c = *components_[i];
-    if (c.started_ && c.live()) c.on_update();
+    if (c.started_ && c.was_live_) c.on_update();
   }
 }
 
@@ -400,7 +402,7 @@ void World::frame(const FrameInput& in) {
   if (in.pause != 0) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-      if (components_[i]->live()) components_[i]->on_pause(in.pause > 0);
+      if (components_[i]->was_live_) components_[i]->on_pause(in.pause > 0);
   }
   // Callbacks of the ad services arrive here, on the frame thread.
   if (services_.ads) services_.ads->pump();
@@ -422,7 +424,7 @@ void World::frame(const FrameInput& in) {
   {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-      if (components_[i]->live()) components_[i]->on_overlay();
+      if (components_[i]->was_live_) components_[i]->on_overlay();
   }
   if (pixels) services_.gfx->end_frame();
   // 9-12

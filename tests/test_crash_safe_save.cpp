@@ -98,6 +98,7 @@ std::optional<int64_t> last_committed(const std::string& trace) {
 // Every row of the store, read from a copy of the files as the kill left them.
 std::map<std::string, int64_t> read_rows(const std::string& path, std::string* error) {
   std::map<std::string, int64_t> rows;
+  if (!fs::exists(path)) return rows;  // killed before the file was made
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     *error = sqlite3_errmsg(db);

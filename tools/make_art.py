@@ -67,6 +67,13 @@ TEAL = "#3f8f8c"
 FLAME = "#ff9d3b"
 
 
+def flat(body):
+    """Joins drawing parts, however deeply they are nested in lists."""
+    if isinstance(body, str):
+        return body
+    return "".join(flat(b) for b in body)
+
+
 def fm(v):
     """A number as short as it can be written."""
     if isinstance(v, int):
@@ -163,8 +170,7 @@ def S(d, color=OUT, w=None, op=None):
 
 
 def G(body, tf=None, op=None):
-    if isinstance(body, (list, tuple)):
-        body = "".join(body)
+    body = flat(body)
     a = attrs(transform=tf, opacity=op)
     return "<g %s>%s</g>" % (a, body) if a else "<g>%s</g>" % body
 
@@ -176,9 +182,8 @@ def place(x, y, s, fn, *args, **kw):
         body = fn(*args, **kw)
     finally:
         _scale.pop()
-    if isinstance(body, (list, tuple)):
-        body = "".join(body)
-    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (fm(x), fm(y), repr_s(s), body)
+    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (fm(x), fm(y), repr_s(s),
+                                                                 flat(body))
 
 
 def repr_s(s):
@@ -187,8 +192,7 @@ def repr_s(s):
 
 
 def rot(a, x, y, body):
-    return '<g transform="rotate(%s %s %s)">%s</g>' % (fm(a), fm(x), fm(y), "".join(body)
-                                                       if isinstance(body, list) else body)
+    return '<g transform="rotate(%s %s %s)">%s</g>' % (fm(a), fm(x), fm(y), flat(body))
 
 
 def pc(v):
@@ -230,8 +234,7 @@ D = Defs()
 
 
 def svg(w, h, body):
-    if isinstance(body, (list, tuple)):
-        body = "".join(body)
+    body = flat(body)
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
             '%s%s</svg>\n' % (w, h, w, h, D.render(), body))
 
@@ -463,3 +466,550 @@ SYMBOLS = {
 
 def sym(name, x, y, size=100, **kw):
     return place(x, y, size / 100.0, SYMBOLS[name], **kw)
+
+
+def rng_for(name):
+    """A random stream of its own for each drawing, so one change moves nothing else."""
+    return random.Random(sum((i + 1) * ord(c) for i, c in enumerate(name)))
+
+
+# ---------------------------------------------------------------------------------------------
+# Backdrops of the three places
+# ---------------------------------------------------------------------------------------------
+def pot_backdrop(seed="pot"):
+    """The potting room: warm plaster, a beam, wainscot and floorboards, lit by an oil lamp."""
+    wall = D.linear([(0, "#efdfc0"), (1, PLASTER_D)])
+    out = [R(0, 0, W, 880, wall, st="none"),
+           R(0, 0, W, 66, WOOD_D, st="none"), R(0, 60, W, 10, WOOD_DD, st="none")]
+    for x in range(40, W, 240):
+        out.append(R(x, 14, 44, 40, WOOD, rx=4, sw=lw(0.8)))
+    out += [R(0, 700, W, 180, WOOD, st="none"), R(0, 692, W, 18, WOOD_L, sw=lw(0.8))]
+    for x in range(16, W, 180):
+        out.append(R(x, 728, 148, 126, "#8e5c36", rx=6, st=WOOD_D, sw=lw(0.8)))
+    out.append(R(0, 878, W, 242, WOOD_D, st="none"))
+    rows = [878, 926, 980, 1040, 1120]
+    for i in range(len(rows) - 1):
+        out.append(L(0, rows[i], W, rows[i], WOOD_DD, lw(0.8)))
+        off = (i * 170) % 300
+        for x in range(off, W, 300):
+            out.append(L(x, rows[i], x, rows[i + 1], WOOD_DD, lw(0.6)))
+    out.append(glow(540, 60, 640, GLOW, 0.32))
+    return out
+
+
+def glass_backdrop(seed="glass", bars=True):
+    """The glass hall: night through iron glazing, snow banked outside, brick plinth, tiles."""
+    sky = D.linear([(0, "#17223f"), (1, NIGHT_L)])
+    out = [R(0, 0, W, 770, sky, st="none")]
+    rnd = rng_for(seed)
+    for _ in range(40):
+        x, y = rnd.random() * W, rnd.random() * 560
+        out.append(C(x, y, 1.5 + rnd.random() * 2.5, "#e9efff", st="none",
+                     op=0.5 + rnd.random() * 0.5))
+    snow = "M0 700 C120 660 220 690 330 670 C460 646 560 690 700 668 C830 650 950 690 1080 664 " \
+           "L1080 770 L0 770 Z"
+    out.append(P(snow, SNOW, st="none"))
+    if bars:
+        for x in range(0, W + 1, 180):
+            out.append(R(x - 7, 0, 14, 770, IRON_D, st="none"))
+        for y in (250, 510):
+            out.append(R(0, y - 6, W, 12, IRON_D, st="none"))
+        for x in range(0, W, 180):
+            out.append(L(x + 20, 10, x + 20, 240, "#ffffff", lw(0.7), op=0.12))
+    out += [R(0, 760, W, 124, "#98604a", st="none"), R(0, 756, W, 14, "#b5785c", sw=lw(0.8))]
+    for y in range(790, 884, 32):
+        off = 0 if (y // 32) % 2 else 40
+        out.append(L(0, y, W, y, "#6f4434", lw(0.6)))
+        for x in range(off, W, 80):
+            out.append(L(x, y - 32 + 14, x, y, "#6f4434", lw(0.6)))
+    out.append(R(0, 880, W, 240, "#a9a495", st="none"))
+    for j, y in enumerate(range(880, 1120, 60)):
+        for i, x in enumerate(range(0, W, 90)):
+            if (i + j) % 2:
+                out.append(R(x, y, 90, 60, "#928d7f", st="none"))
+    out.append(L(0, 880, W, 880, OUT, lw(0.8)))
+    return out
+
+
+def cellar_backdrop(seed="cellar"):
+    """The cellar: rough stone, flagstones, cold light from the stair."""
+    out = [R(0, 0, W, 880, STONE, st="none")]
+    rnd = rng_for(seed)
+    y = 0
+    row = 0
+    while y < 880:
+        h = 70 + int(rnd.random() * 30)
+        x = -int(rnd.random() * 80)
+        while x < W:
+            w = 110 + int(rnd.random() * 90)
+            shade = [STONE, STONE_L, "#6a5f57", "#7d7268"][int(rnd.random() * 4)]
+            out.append(R(x + 4, y + 4, w - 8, h - 8, shade, rx=14, st=STONE_D, sw=lw(0.8)))
+            x += w
+        y += h
+        row += 1
+    out.append(R(0, 880, W, 240, "#4d443d", st="none"))
+    for x in range(-60, W, 220):
+        out.append(PG([(x, 880), (x + 200, 880), (x + 240, 1120), (x - 20, 1120)], "#574d45",
+                      st="#3a322c", sw=lw(0.8)))
+    out.append(L(0, 880, W, 880, OUT, lw(0.8)))
+    out.append(R(0, 0, W, H, "#120c16", st="none", op=0.28))
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Potting room objects (drawn where they stand on their wall)
+# ---------------------------------------------------------------------------------------------
+def front_door():
+    x, y, w, h = 390, 250, 300, 630
+    out = [R(x - 24, y - 24, w + 48, h + 24, WOOD_DD), R(x, y, w, h, WOOD)]
+    for i in range(1, 5):
+        out.append(L(x + i * w / 5, y + 4, x + i * w / 5, y + h - 4, WOOD_D, lw(0.8)))
+    for sy in (y + 150, y + h - 130):
+        out.append(R(x, sy, w, 24, IRON))
+        for i in range(6):
+            out.append(C(x + 20 + i * 52, sy + 12, 4, IRON_L, sw=lw(0.5)))
+    out += [C(x + w / 2, y + 88, 62, WOOD_DD), C(x + w / 2, y + 88, 50, NIGHT, st=BRASS,
+                                                  sw=lw(2)),
+            P("M%d %d C%d %d %d %d %d %d Z" % (x + 100, y + 118, x + 130, y + 96, x + 170,
+                                               y + 100, x + 200, y + 118), SNOW, st="none"),
+            C(x + 132, y + 70, 3, WHITE, st="none"), C(x + 168, y + 60, 2.5, WHITE, st="none"),
+            C(x + 150, y + 84, 2, WHITE, st="none")]
+    hx, hy = x + w - 52, y + 330
+    out += [R(hx - 16, hy - 40, 32, 80, BRASS_D, rx=8),
+            C(hx, hy + 18, 24, "none", st=BRASS, sw=lw(2.6)), C(hx, hy - 16, 7, OUT, st="none")]
+    for by in (y + 222, y + h - 196):
+        out += [R(x + w - 118, by, 90, 20, IRON_L, rx=4), R(x + w - 96, by - 10, 14, 40, IRON,
+                                                           rx=3)]
+    out.append(R(x - 34, y + h, w + 68, 16, WOOD_DD))
+    return out
+
+
+def door_ice():
+    """Kesi4: the ice that seals the front door until the glasshouse is warm."""
+    x, y, w, h = 390, 250, 300, 630
+    out = []
+    for i in range(12):
+        ix = x - 14 + i * 28
+        ln = 30 + (i * 37) % 50
+        out.append(PG([(ix, y - 26), (ix + 22, y - 26), (ix + 10, y - 26 + ln)], ICE,
+                      sw=lw(0.7)))
+    for (cx, cy, rx, ry) in ((x + w - 52, y + 330, 70, 90), (x + w - 70, y + 232, 80, 40),
+                             (x + w - 70, y + h - 186, 80, 40), (x + 60, y + h - 40, 90, 40),
+                             (x + 200, y + h - 30, 110, 36), (x + 30, y + 300, 40, 120)):
+        out.append(E(cx, cy, rx, ry, FROST, sw=lw(0.8), op=0.88))
+        for k in range(4):
+            a = k * 0.8
+            out.append(S("M%s %s l%s %s" % (fm(cx), fm(cy), fm(rx * 0.7 * math.cos(a)),
+                                           fm(ry * 0.7 * math.sin(a))), "#9cc8e4", lw(0.8)))
+    out.append(R(x - 10, y + h - 10, w + 20, 24, ICE, rx=8, sw=lw(0.8), op=0.9))
+    return out
+
+
+def door_thaw():
+    """Drips where the ice was."""
+    x, y, w, h = 390, 250, 300, 630
+    out = []
+    for i, (dx, dy) in enumerate(((w - 52, 380), (w - 80, 260), (w - 60, h - 160), (40, h - 20),
+                                  (160, h - 10), (250, 40))):
+        out.append(P("M%s %s c6 10 8 16 0 20 c-8 -4 -6 -10 0 -20 z" % (fm(x + dx), fm(y + dy)),
+                     "#8fc7ea", sw=lw(0.6)))
+    return out
+
+
+def small_window(x=150, y=260, w=190, h=240):
+    out = [R(x - 16, y - 16, w + 32, h + 40, WOOD_D)]
+    sky = D.linear([(0, "#162142"), (1, "#3a5380")])
+    out.append(R(x, y, w, h, sky, sw=lw(0.8)))
+    out += [P("M%d %d C%d %d %d %d %d %d L%d %d L%d %d Z" % (
+        x, y + 150, x + 60, y + 120, x + 120, y + 160, x + w, y + 130, x + w, y + h, x, y + h),
+        "#dfe8f3", st="none"),
+        P("M%d %d C%d %d %d %d %d %d L%d %d L%d %d Z" % (
+            x, y + 190, x + 80, y + 170, x + 140, y + 200, x + w, y + 185, x + w, y + h, x, y + h),
+            SNOW, st="none"),
+        glow(x + 140, y + 150, 22, GLOW, 0.9), C(x + 140, y + 150, 4, GLOW, st="none"),
+        C(x + 44, y + 46, 16, "#f7e7a6", st="none")]
+    for (fx, fy) in ((x + 6, y + 6), (x + w - 6, y + 6), (x + 6, y + h - 6), (x + w - 6, y + h - 6)):
+        out.append(C(fx, fy, 30, FROST, st="none", op=0.7))
+    out += [R(x + w / 2 - 6, y, 12, h, WOOD_D, st="none"), R(x, y + h / 2 - 6, w, 12, WOOD_D,
+                                                            st="none"),
+            R(x, y, w, h, "none"), R(x - 24, y + h + 16, w + 48, 18, WOOD_L),
+            P("M%d %d C%d %d %d %d %d %d Z" % (x - 20, y + h + 16, x + 40, y + h, x + 150,
+                                               y + h + 4, x + w + 20, y + h + 16), SNOW),
+            R(x + w / 2 - 16, y + h / 2 + 12, 32, 14, BRASS, rx=4, sw=lw(0.8))]
+    return out
+
+
+def coat_hooks():
+    out = [R(760, 300, 200, 30, WOOD_D, rx=4)]
+    for hx in (795, 860, 925):
+        out.append(S("M%d 315 L%d 350 C%d 372 %d 372 %d 356" % (hx, hx, hx, hx + 18, hx + 18),
+                     BRASS_D, lw(2.2)))
+    # Maren's scarf on the first hook; her coat hook is empty.
+    out.append(P("M780 346 L812 346 L820 560 L786 560 Z", TEAL))
+    for sy in range(380, 560, 40):
+        out.append(R(783, sy, 35, 12, CREAM, st="none"))
+    out += [PL([(786, 560), (784, 590)], CREAM, lw(1.2)), PL([(800, 560), (800, 594)], CREAM,
+                                                             lw(1.2)),
+            PL([(814, 560), (816, 590)], CREAM, lw(1.2)), sym("starbell", 801, 520, 28)]
+    out.append(P("M905 370 C915 420 950 430 945 470", "none", st=WOOD_DD, sw=lw(0.6)))
+    return out
+
+
+def wall_clock(stopped=True):
+    cx, cy = 880, 160
+    out = [R(852, 196, 56, 120, WOOD, rx=10), C(cx, 300, 16, BRASS),
+           L(cx, 214, cx, 286, BRASS_D, lw(1.4)),
+           C(cx, cy, 64, WOOD), C(cx, cy, 52, CREAM)]
+    for i in range(12):
+        a = math.radians(i * 30)
+        out.append(L(cx + 44 * math.sin(a), cy - 44 * math.cos(a), cx + 50 * math.sin(a),
+                     cy - 50 * math.cos(a), OUT, lw(1.4 if i % 3 == 0 else 0.8)))
+    ha, ma = math.radians(350), math.radians(240)
+    out += [L(cx, cy, cx + 28 * math.sin(ha), cy - 28 * math.cos(ha), OUT, lw(2)),
+            L(cx, cy, cx + 42 * math.sin(ma), cy - 42 * math.cos(ma), OUT, lw(1.4)),
+            C(cx, cy, 5, OUT, st="none")]
+    return out
+
+
+def umbrella_stand():
+    out = [L(215, 560, 205, 720, WOOD_DD, lw(2.4)),
+           P("M196 548 C200 520 236 520 236 540 C236 552 222 556 216 548", "none",
+             st=WOOD_DD, sw=lw(2.4)),
+           P("M238 520 L262 720 L222 720 Z", "#7a4b6b"), L(240, 505, 240, 522, OUT, lw(1.5)),
+           R(190, 700, 84, 180, TEAL, rx=10), R(186, 700, 92, 18, "#2f6e6c", rx=6),
+           L(200, 740, 264, 740, "#2f6e6c", lw(0.8)), L(200, 840, 264, 840, "#2f6e6c",
+                                                         lw(0.8))]
+    return out
+
+
+def doormat(prints=True):
+    out = [PG([(400, 898), (680, 898), (704, 966), (376, 966)], "#8a6d3b"),
+           PG([(418, 908), (662, 908), (680, 956), (400, 956)], "none", st="#b08a4c",
+              sw=lw(0.8))]
+    # the player's small boots
+    out += [P("M724 860 L760 860 L762 928 L800 930 C812 932 812 952 800 952 L724 952 Z", RED),
+            P("M790 850 L826 850 L828 920 L866 922 C878 924 878 944 866 944 L790 944 Z", RED),
+            R(722, 856, 40, 10, "#a63a2c", st="none"), R(788, 846, 40, 10, "#a63a2c", st="none")]
+    if prints:
+        for i, (px, py) in enumerate(((470, 1000), (560, 1030), (520, 1070), (610, 1095))):
+            out.append(E(px, py, 16, 26, "#c9a27a", st="none", op=0.7))
+    return out
+
+
+def light_switch():
+    return [R(724, 500, 44, 70, CREAM, rx=6), R(738, 516, 16, 26, IRON_L, rx=4)]
+
+
+def potting_lamp(y=0):
+    return [L(540, 66, 540, 120, OUT, lw(1.2)), P("M496 120 L584 120 L570 150 L510 150 Z", BRASS),
+            glow(540, 170, 90, GLOW, 0.7), E(540, 168, 26, 22, "#fff3c9", op=0.95),
+            R(520, 182, 40, 14, BRASS_D, rx=4)]
+
+
+def wall_north(ice=True):
+    out = pot_backdrop("n") + [small_window()] + front_door() + coat_hooks() + wall_clock() + \
+        umbrella_stand() + doormat() + light_switch() + potting_lamp()
+    return out
+
+
+def blob(cx, cy, rx, ry, seed, fill=FROST, op=0.88, st=None, n=9):
+    """An irregular rounded patch (frost, ice, soot)."""
+    rnd = rng_for(seed)
+    p = []
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        k = 0.75 + rnd.random() * 0.35
+        p.append((cx + rx * k * math.cos(a), cy + ry * k * math.sin(a)))
+    d = "M%s %s " % (fm((p[0][0] + p[-1][0]) / 2), fm((p[0][1] + p[-1][1]) / 2))
+    for i in range(n):
+        x1, y1 = p[i]
+        x2, y2 = p[(i + 1) % n]
+        d += "Q%s %s %s %s " % (fm(x1), fm(y1), fm((x1 + x2) / 2), fm((y1 + y2) / 2))
+    return P(d + "Z", fill, st=st if st is not None else "#9cc8e4", sw=lw(0.8), op=op)
+
+
+def frost_ferns(cx, cy, r, seed, color="#a9d2ea"):
+    """Frost feathers growing from a point."""
+    rnd = rng_for(seed)
+    out = []
+    for i in range(5):
+        a = rnd.random() * 2 * math.pi
+        ln = r * (0.5 + rnd.random() * 0.5)
+        ex, ey = cx + ln * math.cos(a), cy + ln * math.sin(a)
+        out.append(L(cx, cy, ex, ey, color, lw(0.8)))
+        for k in range(1, 4):
+            t = k / 4.0
+            bx, by = cx + (ex - cx) * t, cy + (ey - cy) * t
+            for side in (-1, 1):
+                b = a + side * 0.7
+                out.append(L(bx, by, bx + 0.25 * ln * math.cos(b), by + 0.25 * ln * math.sin(b),
+                             color, lw(0.6)))
+    return out
+
+
+# --- east wall: the workbench ----------------------------------------------------------------
+LOCKER = (140, 160, 260, 290)
+LOCK2_SYMBOLS = ["red", "yellow", "blue", "white"]
+
+
+def locker(open_=False, lantern=True):
+    x, y, w, h = LOCKER
+    col, col_d = "#6f8f86", "#55736b"
+    out = [R(x - 8, y - 8, w + 16, h + 16, col_d, rx=10)]
+    if not open_:
+        out.append(R(x, y, w, h, col, rx=8))
+        for i in range(5):
+            out.append(R(x + 30, y + 24 + i * 14, 80, 6, col_d, rx=3, st="none"))
+        px, py = x + 40, y + 140
+        out.append(R(px, py, 180, 110, BRASS, rx=10))
+        for i, s in enumerate(LOCK2_SYMBOLS):
+            cx = px + 27 + i * 42
+            out += [sym(s, cx, py + 26, 30), R(cx - 15, py + 48, 30, 44, CREAM, rx=4,
+                                               sw=lw(0.8))]
+        out.append(C(x + w - 24, y + h / 2, 9, IRON_L))
+        return out
+    out += [R(x, y, w, h, "#2d3a37", rx=8), R(x + 10, y + 150, w - 20, 12, "#7a968e", sw=lw(0.8))]
+    if lantern:
+        out.append(place(x + w / 2, y + 100, 0.55, item_lantern_shape))
+    out += [R(x + 40, y + 190, 70, 40, "#8c7b5e", rx=4), R(x + 130, y + 170, 90, 60, "#b8a27a",
+                                                           rx=4)]
+    out.append(PG([(x - 4, y), (x - 120, y + 30), (x - 120, y + h - 30), (x - 4, y + h)], col))
+    return out
+
+
+def tool_rack():
+    x, y, w, h = 450, 180, 160, 250
+    out = [R(x, y, w, h, WOOD_L, rx=6)]
+    for j in range(6):
+        for i in range(4):
+            out.append(C(x + 22 + i * 38, y + 20 + j * 40, 3, WOOD_D, st="none"))
+    out += [L(x + 40, y + 30, x + 40, y + 130, WOOD_D, lw(2)),
+            P("M%d %d L%d %d L%d %d Z" % (x + 28, y + 130, x + 52, y + 130, x + 40, y + 200),
+              IRON_L),
+            L(x + 80, y + 30, x + 80, y + 120, WOOD_D, lw(2))]
+    for k in range(3):
+        out.append(L(x + 70 + k * 10, y + 120, x + 70 + k * 10, y + 180, IRON_L, lw(1.5)))
+    out += [C(x + 118, y + 60, 14, "none", st=RED, sw=lw(1.8)),
+            C(x + 136, y + 60, 14, "none", st=RED, sw=lw(1.8)),
+            PG([(x + 124, y + 70), (x + 132, y + 70), (x + 150, y + 170), (x + 106, y + 170)],
+               IRON_L),
+            P("M%d %d C%d %d %d %d %d %d L%d %d L%d %d Z" % (
+                x + 96, y + 190, x + 96, y + 170, x + 150, y + 170, x + 150, y + 190, x + 146,
+                y + 240, x + 100, y + 240), "#c9a06a")]
+    return out
+
+
+def shelf_east():
+    out = [R(650, 320, 300, 18, WOOD_D), PG([(670, 338), (690, 338), (670, 380)], WOOD_D),
+           PG([(930, 338), (910, 338), (930, 380)], WOOD_D)]
+    for i in range(3):
+        out.append(R(670, 300 - i * 22, 150, 22, "#b98a5a" if i % 2 else "#a87a4c", sw=lw(0.8)))
+        for k in range(6):
+            out.append(C(685 + k * 24, 306 - i * 22, 4, LEAF_D, st="none"))
+    out.append(R(700, 290, 40, 14, CREAM, rx=2, sw=lw(0.6)))
+    out += [R(860, 262, 70, 58, "#d8c08f", rx=10)]
+    for k in range(5):
+        out.append(L(862, 272 + k * 10, 928, 272 + k * 10, "#a88e5f", lw(0.7)))
+    out.append(S("M895 320 C900 346 930 350 940 372", "#d8c08f", lw(1.5)))
+    return out
+
+
+def workbench():
+    out = [R(140, 650, 28, 232, WOOD_D), R(912, 650, 28, 232, WOOD_D), R(520, 650, 24, 232, WOOD_D),
+           R(130, 650, 820, 44, WOOD), R(110, 620, 860, 34, WOOD_L)]
+    # buckets and a watering can under the bench
+    out += [PG([(180, 760), (270, 760), (260, 878), (190, 878)], "#a7b4bd"),
+            E(225, 760, 45, 10, "#c9d3da"), PG([(300, 780), (380, 780), (372, 878), (308, 878)],
+                                               "#a7b4bd"),
+            E(340, 780, 40, 9, "#c9d3da"), S("M190 770 C200 720 250 720 262 770", IRON_D, lw(1))]
+    return out
+
+
+SEEDBOX = (160, 540, 310, 80)
+
+
+def seed_box(key_in_groove=True, lid_open=False, crank=True):
+    x, y, w, h = SEEDBOX
+    out = [R(x, y + 20, w, h - 20, WOOD), L(x, y + 44, x + w, y + 44, WOOD_D, lw(0.6)),
+           sym("leaf", x + 60, y + 62, 26), sym("red", x + 110, y + 62, 24),
+           sym("blue", x + 160, y + 62, 24)]
+    if lid_open:
+        out += [R(x + 8, y + 22, w - 210, 18, "#3b2417", st="none")]
+        if crank:
+            out += [L(x + 24, y + 30, x + 86, y + 30, IRON, lw(2.2)),
+                    R(x + 80, y + 24, 12, 12, IRON_D, sw=lw(0.6)),
+                    R(x + 14, y + 24, 16, 12, "#c98b4e", rx=4, sw=lw(0.6))]
+        out += [R(x + 200, y + 6, w + 10 - 200 + 200 - 200 + 200, 20, WOOD_L, rx=4)]
+        out.append(C(x + 200 + w - 8, y + 16, 7, BRASS, sw=lw(0.6)))
+    else:
+        out += [R(x - 4, y + 6, w + 8, 20, WOOD_L, rx=4), L(x, y + 16, x + w - 40, y + 16,
+                                                           WOOD_D, lw(0.6)),
+                C(x + w - 18, y + 16, 7, BRASS, sw=lw(0.6))]
+        if key_in_groove:
+            out.append(place(x + 70, y + 12, 0.22, item_winding_key_shape, -8))
+    return out
+
+
+MUSICBOX = (620, 500, 180, 120)
+
+
+def music_box(wound=False):
+    x, y, w, h = MUSICBOX
+    out = [R(x, y + 40, w, h - 40, "#8d4f3c", rx=6),
+           P("M%d %d C%d %d %d %d %d %d Z" % (x - 4, y + 44, x + 10, y - 6, x + w - 10, y - 6,
+                                              x + w + 4, y + 44), "#a45e47"),
+           R(x + 10, y + 58, w - 20, 50, "#7a4333", rx=4, sw=lw(0.7)),
+           sym("starbell", x + w / 2, y + 22, 30)]
+    for i in range(7):
+        a = math.radians(-90 + i * 360 / 7)
+        out.append(C(x + w / 2 + 28 * math.cos(a), y + 82 + 14 * math.sin(a), 5, YELLOW,
+                     sw=lw(0.5)))
+    # winding stem on the side and the play lever in front
+    out += [R(x + w, y + 70, 14, 16, BRASS_D, sw=lw(0.6)), C(x + w + 18, y + 78, 9, BRASS,
+                                                             sw=lw(0.6)),
+            C(x + w + 18, y + 78, 3, OUT, st="none"),
+            R(x + w / 2 - 14, y + h - 6, 28, 12, IRON_L, rx=4, sw=lw(0.6))]
+    if wound:
+        out += [L(x + 24, y + 40, x + 24, y + 6, BRASS_D, lw(1)), PG([(x + 24, y + 6),
+                                                                      (x + 48, y + 14),
+                                                                      (x + 24, y + 22)], YELLOW,
+                                                                     sw=lw(0.6))]
+    return out
+
+
+def frozen_pots():
+    out = []
+    for i, px in enumerate((840, 880, 922)):
+        out += [PG([(px - 22, 576), (px + 22, 576), (px + 16, 620), (px - 16, 620)], TERRA),
+                R(px - 25, 568, 50, 12, TERRA_D, rx=3, sw=lw(0.6))]
+        for k in range(3):
+            a = -0.9 + k * 0.9
+            out.append(S("M%d 568 q%s -20 %s -34" % (px, fm(8 * math.sin(a)), fm(16 * math.sin(a))),
+                         "#7ea98a", lw(1.2)))
+            out.append(E(px + 16 * math.sin(a), 536, 7, 4, "#c7dfe8", sw=lw(0.5)))
+    out += [L(900, 600, 905, 540, "#b89b6d", lw(0.9)), R(896, 528, 20, 14, CREAM, sw=lw(0.5))]
+    return out
+
+
+def soil_sack():
+    return [P("M600 880 L610 790 C606 770 620 760 640 764 L720 764 C740 760 754 770 750 790 "
+              "L760 880 Z", "#b59567"),
+            P("M620 770 C640 750 720 750 740 770", "none", st="#8a6b43", sw=lw(1)),
+            sym("leaf", 680, 830, 44)]
+
+
+def wall_east(key_in_groove=True, lid_open=False, crank=True, locker_open=False, lantern=True,
+              wound=False):
+    return (pot_backdrop("e") + locker(locker_open, lantern) + tool_rack() + shelf_east() +
+            workbench() + seed_box(key_in_groove, lid_open, crank) + music_box(wound) +
+            frozen_pots() + soil_sack())
+
+
+# ---------------------------------------------------------------------------------------------
+# The ten items, each drawn centred on (0, 0) within about 180 x 180
+# ---------------------------------------------------------------------------------------------
+def item_brass_key_shape(tag=True):
+    out = []
+    if tag:
+        out += [S("M-66 -20 C-80 -50 -60 -70 -40 -66", "#b89b6d", lw(1.2)),
+                PG([(-40, -80), (10, -80), (22, -64), (10, -48), (-40, -48)], "#e9dcc0"),
+                C(14, -64, 4, OUT, st="none"), place(-16, -64, 0.2, sym_desk)]
+    out += [C(-56, 10, 30, BRASS), C(-56, 10, 12, CREAM), R(-28, 2, 110, 16, BRASS, rx=4),
+            R(52, 18, 10, 24, BRASS), R(70, 18, 10, 16, BRASS), R(36, 18, 8, 12, BRASS),
+            L(-20, 6, 76, 6, "#f5d98f", lw(0.8))]
+    return out
+
+
+def item_blue_key_shape():
+    blue, blue_l = "#5d97e6", "#a9cbff"
+    return [C(-52, 0, 36, blue, op=0.92), C(-52, 0, 14, "#e6f0ff"),
+            PG(star_points(-52, 0, 12, 5), blue_l, sw=lw(0.6)),
+            R(-18, -9, 104, 18, blue, rx=5, op=0.92), R(56, 9, 12, 28, blue, op=0.92),
+            R(74, 9, 12, 20, blue, op=0.92), R(38, 9, 10, 14, blue, op=0.92),
+            L(-12, -3, 80, -3, WHITE, lw(1), op=0.7),
+            P("M-76 -14 C-70 -28 -54 -34 -42 -30", "none", st=WHITE, sw=lw(1.2))]
+
+
+def item_magnifier_shape():
+    lens = D.radial([(0, "#f2fbff"), (1, "#a8d4ec")])
+    return [L(36, 36, 88, 88, WOOD_D, lw(5.5)), L(36, 36, 88, 88, WOOD, lw(3.5)),
+            C(-10, -10, 64, BRASS), C(-10, -10, 52, lens),
+            P("M-44 -24 C-40 -44 -24 -56 -6 -56", "none", st=WHITE, sw=lw(2)),
+            place(74, 74, 0.16, sym_leaf)]
+
+
+def item_winding_key_shape(angle=0):
+    body = [R(-6, -10, 70, 20, BRASS, rx=4), R(56, -14, 24, 28, BRASS_D, rx=3),
+            R(64, -6, 10, 12, OUT, st="none"),
+            P("M-6 0 C-30 -60 -80 -70 -86 -30 C-90 -6 -50 0 -6 0 Z", BRASS),
+            P("M-6 0 C-30 60 -80 70 -86 30 C-90 6 -50 0 -6 0 Z", BRASS),
+            C(-6, 0, 10, BRASS_D), place(-50, -28, 0.2, sym_rose), place(-50, 28, 0.2, sym_rose)]
+    return rot(angle, 0, 0, body)
+
+
+def item_lantern_shape(lit=True):
+    out = [S("M-30 -96 C-30 -130 30 -130 30 -96", IRON_D, lw(2.2)),
+           R(-44, -100, 88, 20, BRASS_D, rx=6), PG([(-40, -80), (40, -80), (50, 70), (-50, 70)],
+                                                   "#fff4d0" if lit else "#c9d6de")]
+    if lit:
+        out += [glow(0, -4, 60, GLOW, 0.9), place(0, -2, 0.55, sym_flame)]
+    out += [L(-40, -80, -50, 70, BRASS_D, lw(2.2)), L(40, -80, 50, 70, BRASS_D, lw(2.2)),
+            L(0, -80, 0, 70, BRASS_D, lw(1.2), op=0.6),
+            R(-58, 66, 116, 28, BRASS, rx=6), C(58, 80, 8, BRASS_D)]
+    return out
+
+
+def item_key_blade_shape():
+    silver, silver_d = "#c7ced6", "#8e98a3"
+    out = [R(-80, -12, 130, 24, silver, rx=5), R(-92, -8, 16, 16, silver_d, rx=3)]
+    for i in range(5):
+        out.append(L(-90 + i * 3, -8, -90 + i * 3, 8, OUT, lw(0.6)))
+    out += [PG([(10, 12), (24, 12), (24, 40), (34, 40), (34, 12), (50, 12), (50, 30), (10, 30)],
+               silver), L(-74, -4, 44, -4, WHITE, lw(1), op=0.7)]
+    return out
+
+
+def item_key_bow_shape():
+    silver, silver_d = "#c7ced6", "#8e98a3"
+    return [C(-20, 0, 50, silver), C(-20, 0, 30, "#2f3a55"),
+            PG(star_points(-20, 0, 24, 10), YELLOW, sw=lw(0.8)),
+            R(28, -14, 50, 28, silver_d, rx=6), C(78, 0, 10, OUT, st="none")]
+
+
+def item_crank_shape():
+    return [R(-86, -12, 20, 24, IRON_D, sw=lw(0.8)), R(-70, -8, 120, 16, IRON, rx=4),
+            R(40, -8, 16, 60, IRON, rx=4), R(30, 48, 36, 60, "#c98b4e", rx=14),
+            L(-60, -3, 40, -3, IRON_L, lw(1))]
+
+
+def item_coal_sack_shape():
+    return [P("M-70 90 L-60 -40 C-70 -60 -50 -80 -20 -70 L20 -70 C50 -80 70 -60 60 -40 L70 90 Z",
+              "#8c7654"),
+            S("M-46 -64 C-20 -48 20 -48 46 -64", "#5f4d33", lw(1.4)),
+            L(-36, -72, 36, -72, "#c9b28a", lw(2.6)),
+            C(-20, -84, 14, COAL), C(6, -88, 12, COAL), C(26, -80, 10, COAL),
+            place(0, 20, 0.6, sym_flame)]
+
+
+def item_journal_key_shape():
+    return [place(-40, 0, 0.8, item_key_bow_shape), place(64, 0, 0.8, item_key_blade_shape)]
+
+
+def item_journal_shape(locked=True):
+    out = [R(-86, -100, 172, 200, "#315a7a", rx=10), R(-86, -100, 22, 200, "#24455f", rx=6),
+           R(-58, -88, 132, 176, "none", rx=8, st="#6f97b8", sw=lw(0.8)),
+           place(6, -30, 0.55, sym_starbell), R(82, -96, 6, 192, CREAM, st="none")]
+    if locked:
+        out += [R(60, -20, 44, 48, BRASS), PG(star_points(82, 4, 14, 6), OUT, st="none")]
+    else:
+        out += [R(86, -20, 30, 48, BRASS), R(60, -14, 24, 36, BRASS_D)]
+    return out
+
+
+ITEM_SHAPES = {
+    "1a": lambda: item_brass_key_shape(), "1b": item_blue_key_shape, "2": item_magnifier_shape,
+    "3": lambda: item_winding_key_shape(-20), "4": item_lantern_shape, "5": item_key_blade_shape,
+    "6": item_key_bow_shape, "7": lambda: rot(-30, 0, 0, item_crank_shape()),
+    "8": item_coal_sack_shape, "9": lambda: place(0, 0, 0.85, item_journal_key_shape),
+    "10a": lambda: item_journal_shape(True), "10b": lambda: item_journal_shape(False),
+}

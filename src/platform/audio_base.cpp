@@ -19,16 +19,23 @@ uint32_t read_le32(const unsigned char* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
-// What is wrong with a RIFF file's chunks, or empty if nothing is. Every chunk must lie within
+// What is wrong with a WAVE file's chunks, or empty if nothing is. Every chunk must lie within
 // the file and the format must come before the data: decoders take the sizes on trust and would
-// ask for gigabytes. Files that are not RIFF are left to the decoder.
-std::string riff_problem(std::FILE* f, uint64_t file_size) {
+// ask for gigabytes. The decoder also takes a file that starts at "WAVE" without the RIFF
+// header; files of other kinds are left to it.
+std::string wave_problem(std::FILE* f, uint64_t file_size) {
   unsigned char head[12];
-  if (std::fread(head, 1, sizeof head, f) != sizeof head || std::memcmp(head, "RIFF", 4) != 0)
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  uint64_t at = 0;
+  if (n >= 4 && std::memcmp(head, "WAVE", 4) == 0) {
+    at = 4;
+  } else if (n >= 4 && std::memcmp(head, "RIFF", 4) == 0) {
+    if (n < 12 || std::memcmp(head + 8, "WAVE", 4) != 0) return "a RIFF file that is not WAVE";
+    at = 12;
+  } else {
     return {};
-  if (std::memcmp(head + 8, "WAVE", 4) != 0) return "a RIFF file that is not WAVE";
+  }
   bool format = false;
-  uint64_t at = sizeof head;
   for (int chunks = 0; chunks < 4096; ++chunks) {
     unsigned char chunk[8];
     if (at + sizeof chunk > file_size || std::fseek(f, static_cast<long>(at), SEEK_SET) != 0 ||
@@ -58,7 +65,7 @@ std::string clip_problem(const std::string& file) {
   if (ec) return "cannot tell its size";
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) return "cannot open it";
-  std::string problem = riff_problem(f, size);
+  std::string problem = wave_problem(f, size);
   std::fclose(f);
   return problem;
 }

@@ -108,7 +108,9 @@ bool svg_size(std::string_view head, int& w, int& h) {
   if (auto v = svg_attribute(tag, "height")) fh = svg_length(*v);
   if (!fw && have_vb) fw = vb[2];
   if (!fh && have_vb) fh = vb[3];
-  if (!fw || !fh) return false;
+  // A size past any screen is a broken file, and would not fit an int.
+  constexpr float kMaxSide = 1 << 20;
+  if (!fw || !fh || !(*fw <= kMaxSide) || !(*fh <= kMaxSide)) return false;
   w = static_cast<int>(std::ceil(*fw));
   h = static_cast<int>(std::ceil(*fh));
   return w > 0 && h > 0;

@@ -111,9 +111,11 @@ void for_each_code_point(std::string_view s, F&& emit) {
 }
 
 // Pages big enough for a few hundred glyphs of their size.
+// Room for about 8 x 8 cells of the size: a label's distinct characters rarely fill it, and
+// a page that fills starts another. Bigger pages cost start-up time to clear.
 int page_side(int px) {
   int side = 256;
-  while (side < px * 16 && side < 2048) side *= 2;
+  while (side < px * 8 && side < 2048) side *= 2;
   return side;
 }
 
@@ -173,8 +175,12 @@ int TextAtlases::new_page(int px) {
     log_error(std::string("cannot make a glyph atlas: ") + SDL_GetError());
     return -1;
   }
-  std::vector<uint32_t> clear(static_cast<size_t>(p.side) * p.side, 0);
-  SDL_UpdateTexture(p.texture.get(), nullptr, clear.data(), p.side * 4);
+  // The software renderer's textures start cleared; a GPU texture's contents are undefined.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
+    std::vector<uint32_t> clear(static_cast<size_t>(p.side) * p.side, 0);
+    SDL_UpdateTexture(p.texture.get(), nullptr, clear.data(), p.side * 4);
+  }
   SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
   pages_.push_back(std::move(p));

@@ -1013,3 +1013,280 @@ ITEM_SHAPES = {
     "8": item_coal_sack_shape, "9": lambda: place(0, 0, 0.85, item_journal_key_shape),
     "10a": lambda: item_journal_shape(True), "10b": lambda: item_journal_shape(False),
 }
+
+
+# --- south wall: Maren's desk, the seed cabinet, the note and the weather box -----------------
+def rolltop_desk(state="closed", mug=True):
+    """state: closed, opening (the brass key in the lock, the roll-top just up), open."""
+    out = [R(130, 640, 400, 240, WOOD), R(146, 880, 24, 0, WOOD_D)]
+    for col in (0, 1):
+        for row in range(3):
+            dx, dy = 150 + col * 200, 656 + row * 72
+            out += [R(dx, dy, 160, 60, WOOD_L, rx=4, sw=lw(0.8)), C(dx + 80, dy + 30, 6, BRASS,
+                                                                    sw=lw(0.5))]
+    out += [P("M140 620 L140 470 C140 420 200 400 260 400 L400 400 C470 400 520 430 520 470 "
+              "L520 620 Z", WOOD_D)]
+    if state == "closed":
+        out.append(P("M156 620 L156 480 C156 440 210 420 262 420 L398 420 C456 420 504 444 504 "
+                     "480 L504 620 Z", WOOD_L))
+        for k in range(10):
+            yy = 440 + k * 18
+            out.append(L(160, yy, 500, yy, WOOD_D, lw(0.6)))
+        out += [R(316, 596, 28, 22, BRASS, rx=4, sw=lw(0.7)), C(330, 604, 3.5, OUT, st="none"),
+                R(328, 604, 4, 9, OUT, st="none")]
+    else:
+        out += [P("M156 470 C156 440 210 420 262 420 L398 420 C456 420 504 444 504 470 Z",
+                  WOOD_L), R(156, 470, 348, 150, "#4c2f1d", st="none")]
+        for k in range(4):
+            out.append(L(160, 430 + k * 10, 500, 430 + k * 10, WOOD_D, lw(0.5)))
+        for i in range(5):
+            out.append(R(166 + i * 66, 480, 60, 60, "#5e3b25", sw=lw(0.7)))
+            if i in (0, 3):
+                out.append(R(176 + i * 66, 494, 40, 40, PAPER, sw=lw(0.5)))
+            if i == 1:
+                out.append(R(176 + i * 66, 500, 12, 34, RED, sw=lw(0.4)))
+                out.append(R(190 + i * 66, 504, 12, 30, BLUE, sw=lw(0.4)))
+        out += [R(270, 556, 120, 52, WOOD_L, rx=4), C(330, 582, 7, BRASS, sw=lw(0.6))]
+        if state == "opening":
+            out += [R(316, 596, 28, 22, BRASS, rx=4, sw=lw(0.7)),
+                    place(330, 612, 0.3, item_brass_key_shape, False)]
+    out += [R(120, 618, 420, 26, WOOD_L)]
+    if mug:
+        out += [R(470, 576, 40, 44, "#e6e1d3", rx=6), S("M510 586 C526 586 526 606 510 606",
+                                                         "#e6e1d3", lw(1.5))]
+    out += [R(168, 598, 30, 22, INK, rx=6), L(194, 596, 214, 560, "#f0ead8", lw(1.2))]
+    # books on top
+    for i, (bw, bh, c) in enumerate(((22, 56, RED), (26, 64, TEAL), (20, 50, YELLOW),
+                                     (28, 60, "#7a4b6b"), (24, 54, LEAF))):
+        bx = 170 + sum((22, 26, 20, 28, 24)[:i]) + i * 2
+        out.append(R(bx, 400 - bh, bw, bh, c, rx=2))
+    return out
+
+
+CABINET = (640, 300, 300, 580)
+SEAL_DRAWER = (1, 3)  # column, row of the drawer Maren sealed
+
+
+def cabinet_drawer_rect(col, row):
+    x, y, w, h = CABINET
+    return (x + 14 + col * 68, y + 60 + row * 84, 64, 78)
+
+
+def seed_cabinet(sealed=True, drawer_out=False, blade=True):
+    x, y, w, h = CABINET
+    out = [R(x, y, w, h, WOOD_D, rx=6), R(x - 10, y - 20, w + 20, 30, WOOD, rx=6),
+           sym("star", x + w / 2, y - 36, 34)]
+    for col in range(4):
+        for row in range(6):
+            dx, dy, dw, dh = cabinet_drawer_rect(col, row)
+            if drawer_out and (col, row) == SEAL_DRAWER:
+                out.append(R(dx, dy, dw, dh, "#2a1a10", sw=lw(0.7)))
+                continue
+            out += [R(dx, dy, dw, dh, WOOD_L, rx=4, sw=lw(0.7)),
+                    R(dx + 14, dy + 14, dw - 28, 14, CREAM, rx=2, sw=lw(0.5)),
+                    C(dx + dw / 2, dy + 50, 5, BRASS, sw=lw(0.5))]
+            if (col, row) == SEAL_DRAWER and sealed:
+                out += [blob(dx + dw - 2, dy + 40, 16, 20, "seal", RED, op=1, st=OUT),
+                        PG(star_points(dx + dw - 2, dy + 40, 8, 3.5), "#f4b3a3", st="none")]
+    if drawer_out:
+        dx, dy, dw, dh = cabinet_drawer_rect(*SEAL_DRAWER)
+        out += [PG([(dx - 10, dy + 40), (dx + dw + 10, dy + 40), (dx + dw + 24, dy + 110),
+                    (dx - 24, dy + 110)], "#5a3a24"),
+                R(dx - 24, dy + 110, dw + 48, 40, WOOD_L, sw=lw(0.8)),
+                C(dx + dw / 2, dy + 130, 6, BRASS, sw=lw(0.5))]
+        if blade:
+            out.append(place(dx + dw / 2, dy + 80, 0.32, item_key_blade_shape))
+    return out
+
+
+def wall_note(x=200, y=150, w=220, h=210):
+    out = [R(x, y, w, h, PAPER, sw=lw(0.8)), C(x + w / 2, y + 10, 7, RED, sw=lw(0.5))]
+    rnd = rng_for("scribble")
+    for k in range(5):
+        pts_ = [(x + 16 + rnd.random() * 30, y + 30 + k * 34)]
+        for i in range(7):
+            pts_.append((x + 30 + i * 26, y + 24 + k * 34 + rnd.random() * 26))
+        out.append(PL(pts_, RED, lw(1.1)))
+    return out
+
+
+WEATHERBOX = (690, 80, 220, 190)
+LOCK1_SYMBOLS = ["thermo", "drop", "wind"]
+
+
+def weather_box(open_=False, key=True):
+    x, y, w, h = WEATHERBOX
+    out = [R(x, y, w, h, WOOD, rx=8)]
+    if not open_:
+        out.append(R(x + 14, y + 14, w - 28, h - 28, WOOD_L, rx=6, sw=lw(0.8)))
+        for i, s in enumerate(LOCK1_SYMBOLS):
+            cx = x + 50 + i * 60
+            out += [sym(s, cx, y + 56, 40), R(cx - 18, y + 90, 36, 56, CREAM, rx=4, sw=lw(0.8))]
+        return out
+    out += [R(x + 14, y + 14, w - 28, h - 28, "#3b2417", rx=6),
+            C(x + w / 2, y + 44, 6, BRASS, sw=lw(0.5)),
+            PG([(x + w, y + 4), (x + w + 70, y + 24), (x + w + 70, y + h - 24), (x + w, y + h - 4)],
+               WOOD_L)]
+    if key:
+        out += [S("M%d %d L%d %d" % (x + w / 2, y + 44, x + w / 2, y + 70), "#b89b6d", lw(1)),
+                place(x + w / 2, y + 110, 0.45, lambda: rot(90, 0, 0, item_brass_key_shape(False)))]
+    return out
+
+
+def framed_photo():
+    x, y, w, h = 470, 170, 130, 160
+    return [R(x, y, w, h, BRASS_D, rx=4), R(x + 12, y + 12, w - 24, h - 24, "#d9cbb0"),
+            C(x + 50, y + 62, 16, "#e2b48c"), P("M%d %d C%d %d %d %d %d %d Z" % (
+                x + 26, y + h - 14, x + 26, y + 84, x + 74, y + 84, x + 74, y + h - 14), TEAL),
+            P("M%d %d C%d %d %d %d %d %d" % (x + 36, y + 56, x + 40, y + 36, x + 64, y + 36,
+                                             x + 66, y + 58), "none", st="#6b4430", sw=lw(2)),
+            place(x + 96, y + 96, 0.36, sym_starbell, True)]
+
+
+def waste_basket():
+    return [PG([(552, 790), (632, 790), (622, 880), (562, 880)], "#b58a55"),
+            C(578, 784, 14, PAPER, sw=lw(0.6)), C(604, 780, 12, PAPER, sw=lw(0.6))]
+
+
+def wall_south(desk_state="closed", sealed=True, drawer_out=False, blade=True,
+               wb_open=False, wb_key=True):
+    return (pot_backdrop("s") + wall_note() + framed_photo() + weather_box(wb_open, wb_key) +
+            rolltop_desk(desk_state) + seed_cabinet(sealed, drawer_out, blade) + waste_basket())
+
+
+# --- west wall: the arch to the glass hall, the sink, the hatch and the trapdoor --------------
+def arch_opening():
+    out = [P("M330 880 L330 320 C330 170 630 170 630 320 L630 880 Z", WOOD_DD)]
+    inner = "M350 880 L350 326 C350 200 610 200 610 326 L610 880 Z"
+    out.append(P(inner, NIGHT_L))
+    out += [R(350, 700, 260, 180, "#98604a", st="none"), R(350, 820, 260, 60, "#a9a495", st="none"),
+            L(480, 200, 480, 700, IRON_D, lw(2)), L(350, 450, 610, 450, IRON_D, lw(2))]
+    for (px, py, s) in ((400, 700, 1.1), (560, 690, 0.9)):
+        out.append(place(px, py, s, palm_small))
+    out.append(P(inner, "none", st=OUT, sw=lw(1.2)))
+    return out
+
+
+def palm_small():
+    out = [PG([(-20, 0), (20, 0), (14, 40), (-14, 40)], TERRA), L(0, 0, 0, -90, WOOD_D, lw(2))]
+    for a in (-150, -120, -60, -30, -90):
+        r = math.radians(a)
+        out.append(P("M0 -90 Q%s %s %s %s" % (fm(50 * math.cos(r)), fm(-90 + 40 * math.sin(r)),
+                                              fm(80 * math.cos(r)), fm(-90 + 70 * math.sin(r) + 30)),
+                     "none", st=LEAF, sw=lw(3)))
+    return out
+
+
+def sink():
+    return [R(110, 540, 190, 60, STONE_L, rx=8), R(124, 548, 162, 30, "#5d6a73", rx=6),
+            R(130, 600, 20, 60, STONE), R(260, 600, 20, 60, STONE),
+            S("M205 470 L205 440 L250 440 L250 470", BRASS, lw(3)),
+            C(205, 470, 8, BRASS, sw=lw(0.6)), R(180, 430, 50, 12, BRASS_D, rx=4, sw=lw(0.6)),
+            PG([(245, 472), (255, 472), (250, 520)], ICE, sw=lw(0.6)),
+            P("M120 660 L290 660 L286 880 L124 880 Z", "#c9b79a"),
+            L(205, 660, 205, 880, "#a8967a", lw(0.8))]
+
+
+def calendar():
+    x, y, w, h = 720, 150, 180, 210
+    out = [R(x, y, w, h, CREAM, sw=lw(0.8)), R(x, y, w, 34, RED, sw=lw(0.8)),
+           C(x + 30, y + 6, 5, IRON_L, sw=lw(0.5)), C(x + w - 30, y + 6, 5, IRON_L, sw=lw(0.5))]
+    for i in range(12):
+        cx, cy = x + 30 + (i % 4) * 40, y + 66 + (i // 4) * 50
+        ph = i / 11.0
+        out.append(C(cx, cy, 13, "#3a3f5c", sw=lw(0.5)))
+        out.append(E(cx + 13 * (1 - 2 * ph), cy, 13 * abs(1 - 2 * ph) + 0.1, 13, "#f7e7a6",
+                     st="none") if i != 11 else C(cx, cy, 13, "#f7e7a6", sw=lw(0.5)))
+    out.append(C(x + 30 + 3 * 40, y + 66 + 2 * 50, 20, "none", st=RED, sw=lw(1.3)))
+    return out
+
+
+def crawl_hatch():
+    return [R(776, 722, 160, 150, WOOD_DD, rx=6), R(790, 736, 132, 126, "#0d0a0e", rx=4),
+            PG([(790, 736), (748, 752), (748, 874), (790, 862)], WOOD)]
+
+
+def firewood_crate():
+    return [R(650, 790, 110, 90, WOOD_L), L(650, 820, 760, 820, WOOD_D, lw(0.7)),
+            L(650, 850, 760, 850, WOOD_D, lw(0.7)), E(680, 794, 12, 6, WOOD_D, st="none")]
+
+
+TRAPDOOR = (400, 930, 300, 130)
+
+
+def trapdoor(open_=False):
+    """On the floor, seen from the west wall."""
+    x, y, w, h = TRAPDOOR
+    if open_:
+        return [PG([(x, y), (x + w, y), (x + w + 20, y + h), (x - 20, y + h)], "#0e0a0c"),
+                PG([(x + 40, y + 20), (x + w - 40, y + 20), (x + w - 30, y + 40), (x + 30, y + 40)],
+                   "#4a3324"),
+                PG([(x + 30, y + 60), (x + w - 30, y + 60), (x + w - 20, y + 82), (x + 20, y + 82)],
+                   "#4a3324"),
+                PG([(x, y), (x + w, y), (x + w - 30, y - 150), (x + 30, y - 150)], WOOD)]
+    return [PG([(x, y), (x + w, y), (x + w + 20, y + h), (x - 20, y + h)], WOOD),
+            L(x + w / 3, y, x + w / 3 - 7, y + h, WOOD_D, lw(0.7)),
+            L(x + 2 * w / 3, y, x + 2 * w / 3 + 7, y + h, WOOD_D, lw(0.7)),
+            E(x + w / 2 - 60, y + h / 2, 24, 12, "none", st=IRON_D, sw=lw(2)),
+            R(x + w / 2 + 20, y + 40, 50, 16, IRON_L, sw=lw(0.6)),
+            place(x + w / 2 + 46, y + 74, 0.5, sym_padlock)]
+
+
+def rug():
+    return [E(240, 1000, 150, 56, "#7a4b6b"), E(240, 1000, 120, 40, "none", st="#c9a06a",
+                                                sw=lw(1)),
+            E(240, 1000, 60, 18, "#c9a06a", sw=lw(0.6))]
+
+
+def wall_west(trap_open=False):
+    return (pot_backdrop("w") + arch_opening() + sink() + calendar() + crawl_hatch() +
+            firewood_crate() + rug() + trapdoor(trap_open))
+
+
+def floor_view(trap_open=False):
+    """Looking down at the potting room floor: boards, the rug and the trapdoor."""
+    out = [R(0, 0, W, H, WOOD_D, st="none")]
+    for x in range(0, W, 120):
+        out.append(L(x, 0, x, H, WOOD_DD, lw(0.8)))
+        off = (x * 7) % 400
+        for y in range(off, H, 400):
+            out.append(L(x, y, x + 120, y, WOOD_DD, lw(0.6)))
+    out += [C(880, 180, 14, "#5a3620", st="none"), C(880, 180, 6, "#3f2414", st="none"),
+            E(160, 900, 180, 120, "#7a4b6b"), E(160, 900, 140, 90, "none", st="#c9a06a", sw=lw(1)),
+            C(300, 960, 9, "#d6c7a1", sw=lw(0.6))]
+    x, y, w, h = 340, 360, 400, 400
+    if trap_open:
+        out += trap_open_top(x, y, w, h)
+    else:
+        out += [R(x, y, w, h, WOOD, sw=lw(1.2)), L(x + w / 3, y, x + w / 3, y + h, WOOD_D, lw(0.8)),
+                L(x + 2 * w / 3, y, x + 2 * w / 3, y + h, WOOD_D, lw(0.8)),
+                C(x + 100, y + h / 2, 34, "none", st=IRON_D, sw=lw(3)),
+                R(x + 230, y + 170, 90, 30, IRON_L, sw=lw(0.8)),
+                place(x + 290, y + 240, 0.9, sym_padlock)]
+    out.append(glow(540, 200, 500, GLOW, 0.2))
+    return out
+
+
+def trap_open_top(x, y, w, h):
+    out = [R(x, y, w, h, "#0c090b", sw=lw(1.2))]
+    for k in range(4):
+        sy = y + 40 + k * 90
+        out.append(R(x + 40 + k * 8, sy, w - 80 - k * 16, 36, "#4a3324", sw=lw(0.8), op=1 - k * 0.2))
+    out.append(R(x, y - 200, w, 200, WOOD, sw=lw(1.2)))
+    return out
+
+
+def ceiling_view():
+    out = [R(0, 0, W, H, "#d9c6a0", st="none")]
+    for x in (120, 420, 720, 1020):
+        out.append(R(x - 40, 0, 80, H, WOOD_D))
+    out += [R(0, 520, W, 70, WOOD_DD)]
+    out += [L(540, 0, 540, 380, OUT, lw(1.4)), glow(540, 470, 220, GLOW, 0.75),
+            P("M450 400 L630 400 L600 450 L480 450 Z", BRASS), E(540, 470, 50, 40, "#fff3c9"),
+            R(500, 500, 80, 24, BRASS_D, rx=6)]
+    for i, (hx, c) in enumerate(((200, "#8ca66a"), (260, "#9a7fc0"), (320, LEAF_D),
+                                  (800, "#9a7fc0"), (860, "#8ca66a"))):
+        out += [L(hx, 590, hx, 650, "#b89b6d", lw(1)),
+                P("M%d 650 L%d 650 L%d 760 L%d 760 Z" % (hx - 20, hx + 20, hx + 30, hx - 30), c)]
+    out += [place(930, 300, 0.8, sym_bell, IRON_L), L(930, 240, 930, 270, OUT, lw(1))]
+    return out

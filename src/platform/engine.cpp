@@ -65,7 +65,9 @@ Starts the game in a window, or offscreen with --script.
 Script commands: frames N, wait S, tap NAME, call TYPE.OP, flag I 0|1, consent I 0|1,
 store KEY VALUE, network on|off, back, pause, resume, select NAME INDEX, slide NAME VALUE,
 expect flag|consent|scene|active|pos|text|sounds|store|log|url|quit ..., shot FILE.png,
-mark TEXT. NAME is an object name or a path A/B.
+mark TEXT, ads fill on|off, ads close. NAME is an object name or a path A/B.
+
+In the window, VESK_HOUSE_ADS=off turns the game's own house ads off.
 )";
 }
 

@@ -136,12 +136,12 @@ const FrameInput& Monkey::next_input(Engine& engine, double dt) {
       device->set_network(!device->network_reachable());
       ++counts_.network_toggles;
     }
-  } else if (r < 9000) {
+  } else if (r < 9200) {
     // An advertisement on screen waits for the player to close it.
     auto* ads = dynamic_cast<OffscreenAdNetwork*>(engine.ads.get());
     auto* video = dynamic_cast<OffscreenVideoAds*>(engine.video_ads.get());
     if ((ads && ads->close_interstitial()) | (video && video->close())) ++counts_.ads_closed;
-  } else if (r < 9500) {
+  } else if (r < 9600) {
     collect_controls(world);
     if (!sliders_.empty()) {
       live<UiSlider>(*sliders_[roll(sliders_.size())])

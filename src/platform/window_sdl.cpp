@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ads_offscreen.h"
+#include "platform/ads_house.h"
 #include "platform/audio_sdl.h"
 #include "platform/device_desktop.h"
 #include "platform/engine.h"
@@ -13,6 +13,7 @@
 #include "platform/gfx_sdl.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"
+#include "platform/share_desktop.h"
 #include "platform/store_sqlite.h"
 
 namespace vesk {
@@ -80,14 +81,23 @@ int run_window(const Options& o, const std::string& content) {
     auto device = make_desktop_device(dopt);
     DesktopDevice* desk = device.get();
     e.device = std::move(device);
-    // No ad network or share sheet on the desktop: the stand-ins record what the game asks.
-    e.ads = std::make_unique<OffscreenAdNetwork>(o.dpi_scale);
-    e.video_ads = std::make_unique<OffscreenVideoAds>();
-    e.share = std::make_unique<OffscreenShareSheet>();
+    // No ad network or share sheet on the desktop: the house network shows the game's own
+    // promotional pictures, and sharing goes to the clipboard and the picture viewer.
+    HouseAdOptions house;
+    house.fill = house_ads_wanted();
+    house.device_scale = o.dpi_scale;
+    auto house_ads = std::make_unique<HouseAdNetwork>(*e.gfx, *e.device, house);
+    auto house_video = std::make_unique<HouseVideoAds>(*e.gfx, *e.device, house);
+    HouseAdNetwork* ads_on_screen = house_ads.get();
+    HouseVideoAds* video_on_screen = house_video.get();
+    e.ads = std::move(house_ads);
+    e.video_ads = std::move(house_video);
+    e.share = std::make_unique<DesktopShareSheet>();
     e.scenes = std::make_unique<SceneLibrary>(content, e.gfx.get(), e.audio.get());
     if (!e.start(o.scene)) {
       code = 2;
     } else {
+      show_house_ads(*e.world, ads_on_screen, video_on_screen);
       Uint64 freq = SDL_GetPerformanceFrequency();
       Uint64 last = SDL_GetPerformanceCounter();
       bool paused = false;

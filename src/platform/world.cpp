@@ -13,9 +13,10 @@
 
 namespace vesk {
 namespace {
-// Game time is summed from frame times; this absorbs the rounding of 1/60 steps so a call
-// due at exactly 4 s runs in the frame whose time reads 4.
-constexpr double kTimeEpsilon = 1e-9;
+// Game time is summed from frame times and delays arrive as 32-bit floats (0.3f is a little
+// over 0.3); this absorbs both roundings, so a call due at 0.3 s or 4 s runs in the frame
+// whose time reads 0.3 or 4, never one frame late.
+constexpr double kTimeEpsilon = 1e-6;
 
 Vec2 rotate(Vec2 v, float degrees) {
   if (degrees == 0) return v;

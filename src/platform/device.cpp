@@ -70,9 +70,13 @@ Language language_from_locale(std::string_view locale) {
 }
 
 bool is_web_link(std::string_view url) {
+  // Only the characters a link may hold unencoded: no whitespace or control characters, and
+  // none of the quotes, pipes, backticks and braces that mean something to a shell.
+  constexpr std::string_view kMarks = "-._~:/?#[]@!$&'()*+,;=%";
   for (char c : url) {
     auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;  // whitespace and control characters
+    const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    if (!letter && kMarks.find(c) == std::string_view::npos) return false;
   }
   std::string_view rest;
   if (has_prefix_nocase(url, "http://")) {

@@ -31,7 +31,8 @@ class Device {
 
 // Language from a locale name such as "ja_JP.UTF-8", "zh-Hant", "zh_TW" or "ko".
 Language language_from_locale(std::string_view locale);
-// True for http:// and https:// links with a host and no control characters.
+// True for http:// and https:// links with a host, made only of the characters a link may hold
+// unencoded (no spaces, control characters, quotes, backticks, pipes or braces).
 bool is_web_link(std::string_view url);
 
 }  // namespace vesk

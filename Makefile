@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build run test test-asan bench ci clean
+.PHONY: setup build run test test-asan fuzz-ci bench ci clean
 
 setup:
 	@./scripts/setup.sh
@@ -26,9 +26,13 @@ test-asan: setup
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j2
 
+# Every loader under libFuzzer (fuzz/, clang with ASan and UBSan), 60 seconds a target.
+fuzz-ci: setup
+	./scripts/fuzz.sh 60
+
 bench: build
 	cmake --build $(BUILD) --target benches
 	./scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

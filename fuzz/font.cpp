@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     style.size = cjk ? 48 : 64;
     style.cjk = cjk;
     verts.clear();
-    int atlas = gfx->layout_text("Room 1 \xe9\x8d\xb5\xe3\x82\x92 f\xef\xac\x81 AV\n\t\xc3\xa9", style,
-                                 600, 300, verts);
+    int atlas = gfx->layout_text("Room 1 \xe9\x8d\xb5\xe3\x82\x92 f\xef\xac\x81 AV\n\t\xc3\xa9",
+                                 style, 600, 300, verts);
     gfx->begin_frame();
     if (atlas >= 0) gfx->draw_text(atlas, verts, {540, 960}, 0);
     gfx->end_frame();

@@ -283,6 +283,35 @@ TEST_F(SceneFileTest, LoadsAndChecksSceneFiles) {
   EXPECT_NE(errors_[0].find("missing.scene"), std::string::npos);
 }
 
+TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndTheirErrorsNameThemselves) {
+  write(folder_ / "scenes/room.scene",
+        "object Room\n  component SceneProbe\n    label = \"r\"\ninclude \"parts/views.scene\"\n");
+  write(folder_ / "scenes/parts/views.scene",
+        "# generated\nobject Views\n  component SceneProbe\n    label = \"v\"\n");
+  ASSERT_TRUE(lib_->load("room", world_));
+  EXPECT_NE(find("Views"), nullptr);
+  EXPECT_EQ(events(), (std::vector<std::string>{"Room:r", "Views:v"}));
+
+  struct Case {
+    const char* part;  // the included file's text
+    const char* where;  // must appear in the one error line
+  };
+  const Case cases[] = {
+      {"object V\n  component Nope\n", "parts/views.scene:2: "},
+      {"object V\n  component SceneProbe\n    nope = 1\n", "parts/views.scene:3: object V, field nope"},
+      {"include \"parts/views.scene\"\n", "nest more than 8 deep"},
+      {"include \"absent.scene\"\n", "cannot read included file"},
+      {"include views.scene\n", "include takes one"},
+  };
+  for (const Case& c : cases) {
+    write(folder_ / "scenes/parts/views.scene", c.part);
+    errors_.clear();
+    EXPECT_FALSE(lib_->check("room")) << c.part;
+    ASSERT_EQ(errors_.size(), 1u) << c.part;
+    EXPECT_NE(errors_[0].find(c.where), std::string::npos) << errors_[0];
+  }
+}
+
 struct BadScene {
   const char* name;
   const char* text;

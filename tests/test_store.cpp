@@ -500,6 +500,41 @@ TEST(StoreFile, LockedCommitFailsKeepsItsWritesAndRetries) {
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// Another program holding the file locked while the game starts: the saved game cannot be read
+// now, but the file is neither moved aside nor changed, and it is all there at the next start.
+TEST(StoreFile, LockedAtOpenLeavesTheFileAloneAndRunsInMemory) {
+  TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  {
+    auto store = open_store(path);
+    store->set("door", 7);
+    ASSERT_TRUE(store->commit());
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+  const std::string before = read_bytes(path);
+
+  ErrorLog log;
+  auto store = open_store(path);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
+  EXPECT_FALSE(fs::exists(path + ".bad-1"));
+  store->set("door", 8);
+  EXPECT_TRUE(store->commit()) << "this run goes on in memory";
+  store.reset();
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(read_bytes(path), before);
+  store = open_store(path);
+  EXPECT_EQ(store->get("door"), 7);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
 // --- Read-only folders ---------------------------------------------------------------------
 
 // Root ignores file permissions, so under root the body runs in a child that drops to nobody;

@@ -107,13 +107,16 @@ def attrs(**kw):
 
 
 def _style(fill, st, sw, op):
-    if st is None:
-        st = OUT
+    """Fill, and only what differs from the inherited outline (colour OUT, the width of the
+    enclosing placement, round joins and caps)."""
     a = {"fill": fill}
-    if st != "none":
-        a["stroke"] = st
-        a["stroke_width"] = sw if sw is not None else lw()
-        a["stroke_linejoin"] = "round"
+    if st == "none":
+        a["stroke"] = "none"
+    else:
+        if st is not None and st != OUT:
+            a["stroke"] = st
+        if sw is not None:
+            a["stroke_width"] = sw
     if op is not None:
         a["opacity"] = op
     return a
@@ -149,30 +152,32 @@ def PG(points, fill, st=None, sw=None, op=None):
     return '<polygon points="%s" %s/>' % (pts(points), attrs(**_style(fill, st, sw, op)))
 
 
-def L(x1, y1, x2, y2, color=OUT, w=None, op=None, cap="round"):
-    return "<line %s/>" % attrs(x1=x1, y1=y1, x2=x2, y2=y2, stroke=color,
-                                 stroke_width=w if w is not None else lw(),
-                                 stroke_linecap=cap, opacity=op)
+def L(x1, y1, x2, y2, color=OUT, w=None, op=None):
+    return "<line %s/>" % attrs(x1=x1, y1=y1, x2=x2, y2=y2,
+                                 stroke=None if color == OUT else color, stroke_width=w,
+                                 opacity=op)
 
 
 def PL(points, color=OUT, w=None, op=None, fill="none"):
     return '<polyline points="%s" %s/>' % (pts(points), attrs(
-        fill=fill, stroke=color, stroke_width=w if w is not None else lw(),
-        stroke_linecap="round", stroke_linejoin="round", opacity=op))
+        fill=fill, stroke=None if color == OUT else color, stroke_width=w, opacity=op))
 
 
 def S(d, color=OUT, w=None, op=None):
     """A stroked path with no fill."""
-    return '<path d="%s" %s/>' % (d, attrs(fill="none", stroke=color,
-                                           stroke_width=w if w is not None else lw(),
-                                           stroke_linecap="round", stroke_linejoin="round",
-                                           opacity=op))
+    return '<path d="%s" %s/>' % (d, attrs(fill="none", stroke=None if color == OUT else color,
+                                           stroke_width=w, opacity=op))
 
 
 def G(body, tf=None, op=None):
     body = flat(body)
     a = attrs(transform=tf, opacity=op)
     return "<g %s>%s</g>" % (a, body) if a else "<g>%s</g>" % body
+
+
+def place_at(x, y, s, ox, oy, fn, *args, **kw):
+    """Draws fn(*args), whose own point (ox, oy) lands on (x, y), scaled by s."""
+    return place(x - ox * s, y - oy * s, s, fn, *args, **kw)
 
 
 def place(x, y, s, fn, *args, **kw):
@@ -182,8 +187,11 @@ def place(x, y, s, fn, *args, **kw):
         body = fn(*args, **kw)
     finally:
         _scale.pop()
-    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (fm(x), fm(y), repr_s(s),
-                                                                 flat(body))
+    _scale.append(_scale[-1] * s)
+    width = lw()
+    _scale.pop()
+    return '<g transform="translate(%s %s) scale(%s)" stroke-width="%s">%s</g>' % (
+        fm(x), fm(y), repr_s(s), fm(width) if width >= 1 else "%.2f" % width, flat(body))
 
 
 def repr_s(s):
@@ -236,7 +244,8 @@ D = Defs()
 def svg(w, h, body):
     body = flat(body)
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-            '%s%s</svg>\n' % (w, h, w, h, D.render(), body))
+            '%s<g stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round">'
+            '%s</g></svg>\n' % (w, h, w, h, D.render(), OUT, fm(OUTW), body))
 
 
 def vignette(w=W, h=H, strength=0.42):
@@ -502,10 +511,12 @@ def glass_backdrop(seed="glass", bars=True):
     sky = D.linear([(0, "#17223f"), (1, NIGHT_L)])
     out = [R(0, 0, W, 770, sky, st="none")]
     rnd = rng_for(seed)
+    stars = []
     for _ in range(40):
         x, y = rnd.random() * W, rnd.random() * 560
-        out.append(C(x, y, 1.5 + rnd.random() * 2.5, "#e9efff", st="none",
-                     op=0.5 + rnd.random() * 0.5))
+        stars.append('<circle cx="%s" cy="%s" r="%s"/>' % (fm(x), fm(y),
+                                                            fm(1.5 + rnd.random() * 2.5)))
+    out.append('<g fill="#e9efff" stroke="none" opacity="0.8">%s</g>' % "".join(stars))
     snow = "M0 700 C120 660 220 690 330 670 C460 646 560 690 700 668 C830 650 950 690 1080 664 " \
            "L1080 770 L0 770 Z"
     out.append(P(snow, SNOW, st="none"))
@@ -523,10 +534,12 @@ def glass_backdrop(seed="glass", bars=True):
         for x in range(off, W, 80):
             out.append(L(x, y - 32 + 14, x, y, "#6f4434", lw(0.6)))
     out.append(R(0, 880, W, 240, "#a9a495", st="none"))
+    tiles = []
     for j, y in enumerate(range(880, 1120, 60)):
         for i, x in enumerate(range(0, W, 90)):
             if (i + j) % 2:
-                out.append(R(x, y, 90, 60, "#928d7f", st="none"))
+                tiles.append('<rect x="%d" y="%d" width="90" height="60"/>' % (x, y))
+    out.append('<g fill="#928d7f" stroke="none">%s</g>' % "".join(tiles))
     out.append(L(0, 880, W, 880, OUT, lw(0.8)))
     return out
 
@@ -540,11 +553,15 @@ def cellar_backdrop(seed="cellar"):
     while y < 880:
         h = 70 + int(rnd.random() * 30)
         x = -int(rnd.random() * 80)
+        blocks = []
         while x < W:
             w = 110 + int(rnd.random() * 90)
             shade = [STONE, STONE_L, "#6a5f57", "#7d7268"][int(rnd.random() * 4)]
-            out.append(R(x + 4, y + 4, w - 8, h - 8, shade, rx=14, st=STONE_D, sw=lw(0.8)))
+            blocks.append('<rect x="%d" y="%d" width="%d" height="%d" rx="14" fill="%s"/>' % (
+                x + 4, y + 4, w - 8, h - 8, shade))
             x += w
+        out.append('<g stroke="%s" stroke-width="%s">%s</g>' % (STONE_D, fm(lw(0.8)),
+                                                                 "".join(blocks)))
         y += h
         row += 1
     out.append(R(0, 880, W, 240, "#4d443d", st="none"))
@@ -697,7 +714,7 @@ def doormat(prints=True):
 
 
 def light_switch():
-    return [R(724, 500, 44, 70, CREAM, rx=6), R(738, 516, 16, 26, IRON_L, rx=4)]
+    return [R(742, 640, 44, 62, CREAM, rx=6), R(756, 654, 16, 24, IRON_L, rx=4)]
 
 
 def potting_lamp(y=0):
@@ -728,12 +745,12 @@ def blob(cx, cy, rx, ry, seed, fill=FROST, op=0.88, st=None, n=9):
     return P(d + "Z", fill, st=st if st is not None else "#9cc8e4", sw=lw(0.8), op=op)
 
 
-def frost_ferns(cx, cy, r, seed, color="#a9d2ea"):
-    """Frost feathers growing from a point."""
+def frost_ferns(cx, cy, r, seed, color="#a9d2ea", a0=0.0, a1=360.0):
+    """Frost feathers growing from a point, between angles a0 and a1 (degrees)."""
     rnd = rng_for(seed)
     out = []
     for i in range(5):
-        a = rnd.random() * 2 * math.pi
+        a = math.radians(a0 + rnd.random() * (a1 - a0))
         ln = r * (0.5 + rnd.random() * 0.5)
         ex, ey = cx + ln * math.cos(a), cy + ln * math.sin(a)
         out.append(L(cx, cy, ex, ey, color, lw(0.8)))
@@ -752,7 +769,7 @@ LOCKER = (140, 160, 260, 290)
 LOCK2_SYMBOLS = ["red", "yellow", "blue", "white"]
 
 
-def locker(open_=False, lantern=True):
+def locker(open_=False, lantern=True, inner=None):
     x, y, w, h = LOCKER
     col, col_d = "#6f8f86", "#55736b"
     out = [R(x - 8, y - 8, w + 16, h + 16, col_d, rx=10)]
@@ -768,11 +785,21 @@ def locker(open_=False, lantern=True):
                                                sw=lw(0.8))]
         out.append(C(x + w - 24, y + h / 2, 9, IRON_L))
         return out
-    out += [R(x, y, w, h, "#2d3a37", rx=8), R(x + 10, y + 150, w - 20, 12, "#7a968e", sw=lw(0.8))]
-    if lantern:
-        out.append(place(x + w / 2, y + 100, 0.55, item_lantern_shape))
-    out += [R(x + 40, y + 190, 70, 40, "#8c7b5e", rx=4), R(x + 130, y + 170, 90, 60, "#b8a27a",
-                                                           rx=4)]
+    out += [R(x, y, w, h, "#2d3a37", rx=8), R(x + 10, y + 210, w - 20, 12, "#7a968e", sw=lw(0.8)),
+            R(x + 30, y + 40, 60, 30, "#8c7b5e", rx=4), R(x + 170, y + 30, 60, 40, "#b8a27a", rx=4)]
+    # a wooden crate on the shelf; the lantern is inside it
+    cx, cy = x + w / 2, y + 150
+    if inner is None:
+        out += [R(cx - 80, cy - 40, 160, 100, WOOD_L, rx=4), L(cx - 80, cy - 10, cx + 80, cy - 10,
+                                                              WOOD_D, lw(0.7)),
+                R(cx - 84, cy - 50, 168, 16, WOOD, rx=3), C(cx, cy + 20, 6, BRASS, sw=lw(0.5))]
+    else:
+        out += [R(cx - 80, cy - 40, 160, 100, "#3b2417", rx=4),
+                R(cx - 80, cy + 20, 160, 40, WOOD_L, sw=lw(0.7)),
+                PG([(cx - 84, cy - 50), (cx + 84, cy - 50), (cx + 70, cy - 110), (cx - 70, cy - 110)],
+                   WOOD)]
+        if inner == "with":
+            out.append(place(cx, cy - 4, 0.34, item_lantern_shape))
     out.append(PG([(x - 4, y), (x - 120, y + 30), (x - 120, y + h - 30), (x - 4, y + h)], col))
     return out
 
@@ -834,19 +861,20 @@ def seed_box(key_in_groove=True, lid_open=False, crank=True):
            sym("leaf", x + 60, y + 62, 26), sym("red", x + 110, y + 62, 24),
            sym("blue", x + 160, y + 62, 24)]
     if lid_open:
-        out += [R(x + 8, y + 22, w - 210, 18, "#3b2417", st="none")]
+        out += [R(x + 6, y + 18, 200, 26, "#4a2e1d", sw=lw(0.6)),
+                R(x + 10, y + 38, 192, 6, "#6b4430", st="none")]
         if crank:
-            out += [L(x + 24, y + 30, x + 86, y + 30, IRON, lw(2.2)),
-                    R(x + 80, y + 24, 12, 12, IRON_D, sw=lw(0.6)),
-                    R(x + 14, y + 24, 16, 12, "#c98b4e", rx=4, sw=lw(0.6))]
-        out += [R(x + 200, y + 6, w + 10 - 200 + 200 - 200 + 200, 20, WOOD_L, rx=4)]
-        out.append(C(x + 200 + w - 8, y + 16, 7, BRASS, sw=lw(0.6)))
+            out.append(place(x + 100, y + 30, 0.5, lambda: rot(-4, 0, 0, [
+                R(-86, -8, 20, 16, IRON_D, sw=lw(0.8)), R(-70, -6, 120, 12, IRON, rx=4),
+                R(40, -6, 50, 12, IRON, rx=4), R(80, -14, 40, 28, "#c98b4e", rx=12)])))
+        out += [R(x + 204, y + 6, w + 10, 20, WOOD_L, rx=4)]
+        out.append(C(x + 204 + w - 8, y + 16, 7, BRASS, sw=lw(0.6)))
     else:
         out += [R(x - 4, y + 6, w + 8, 20, WOOD_L, rx=4), L(x, y + 16, x + w - 40, y + 16,
                                                            WOOD_D, lw(0.6)),
                 C(x + w - 18, y + 16, 7, BRASS, sw=lw(0.6))]
         if key_in_groove:
-            out.append(place(x + 70, y + 12, 0.22, item_winding_key_shape, -8))
+            out.append(place(x + 76, y + 12, 0.3, item_winding_key_shape, -8))
     return out
 
 
@@ -898,9 +926,9 @@ def soil_sack():
             sym("leaf", 680, 830, 44)]
 
 
-def wall_east(key_in_groove=True, lid_open=False, crank=True, locker_open=False, lantern=True,
+def wall_east(key_in_groove=True, lid_open=False, crank=True, locker_open=False, inner=None,
               wound=False):
-    return (pot_backdrop("e") + locker(locker_open, lantern) + tool_rack() + shelf_east() +
+    return (pot_backdrop("e") + locker(locker_open, True, inner) + tool_rack() + shelf_east() +
             workbench() + seed_box(key_in_groove, lid_open, crank) + music_box(wound) +
             frozen_pots() + soil_sack())
 
@@ -1072,7 +1100,7 @@ def cabinet_drawer_rect(col, row):
     return (x + 14 + col * 68, y + 60 + row * 84, 64, 78)
 
 
-def seed_cabinet(sealed=True, drawer_out=False, blade=True):
+def seed_cabinet(sealed=True, drawer_out=False, blade=True, interior=True):
     x, y, w, h = CABINET
     out = [R(x, y, w, h, WOOD_D, rx=6), R(x - 10, y - 20, w + 20, 30, WOOD, rx=6),
            sym("star", x + w / 2, y - 36, 34)]
@@ -1091,10 +1119,10 @@ def seed_cabinet(sealed=True, drawer_out=False, blade=True):
     if drawer_out:
         dx, dy, dw, dh = cabinet_drawer_rect(*SEAL_DRAWER)
         out += [PG([(dx - 10, dy + 40), (dx + dw + 10, dy + 40), (dx + dw + 24, dy + 110),
-                    (dx - 24, dy + 110)], "#5a3a24"),
+                    (dx - 24, dy + 110)], "#5a3a24" if interior else "#2a1a10"),
                 R(dx - 24, dy + 110, dw + 48, 40, WOOD_L, sw=lw(0.8)),
                 C(dx + dw / 2, dy + 130, 6, BRASS, sw=lw(0.5))]
-        if blade:
+        if blade and interior:
             out.append(place(dx + dw / 2, dy + 80, 0.32, item_key_blade_shape))
     return out
 
@@ -1114,7 +1142,7 @@ WEATHERBOX = (690, 80, 220, 190)
 LOCK1_SYMBOLS = ["thermo", "drop", "wind"]
 
 
-def weather_box(open_=False, key=True):
+def weather_box(open_=False, inner=None):
     x, y, w, h = WEATHERBOX
     out = [R(x, y, w, h, WOOD, rx=8)]
     if not open_:
@@ -1127,9 +1155,18 @@ def weather_box(open_=False, key=True):
             C(x + w / 2, y + 44, 6, BRASS, sw=lw(0.5)),
             PG([(x + w, y + 4), (x + w + 70, y + 24), (x + w + 70, y + h - 24), (x + w, y + h - 4)],
                WOOD_L)]
-    if key:
-        out += [S("M%d %d L%d %d" % (x + w / 2, y + 44, x + w / 2, y + 70), "#b89b6d", lw(1)),
-                place(x + w / 2, y + 110, 0.45, lambda: rot(90, 0, 0, item_brass_key_shape(False)))]
+    # a little inner door; the key hangs behind it
+    ix, iy, iw, ih = x + 50, y + 60, 120, 110
+    if inner is None:
+        out += [R(ix, iy, iw, ih, WOOD_L, rx=4), C(ix + iw - 16, iy + ih / 2, 6, BRASS, sw=lw(0.5)),
+                sym("key", ix + iw / 2, iy + ih / 2, 50, color=BRASS_D)]
+    else:
+        out += [R(ix, iy, iw, ih, "#2a1a10", rx=4),
+                PG([(ix, iy), (ix - 40, iy + 14), (ix - 40, iy + ih - 14), (ix, iy + ih)], WOOD_L),
+                C(ix + iw / 2, iy + 16, 4, BRASS, sw=lw(0.4))]
+        if inner == "with":
+            out.append(place(ix + iw / 2, iy + 62, 0.36,
+                             lambda: rot(90, 0, 0, item_brass_key_shape(False))))
     return out
 
 
@@ -1149,9 +1186,10 @@ def waste_basket():
 
 
 def wall_south(desk_state="closed", sealed=True, drawer_out=False, blade=True,
-               wb_open=False, wb_key=True):
-    return (pot_backdrop("s") + wall_note() + framed_photo() + weather_box(wb_open, wb_key) +
-            rolltop_desk(desk_state) + seed_cabinet(sealed, drawer_out, blade) + waste_basket())
+               wb_open=False, wb_inner=None, interior=True):
+    return (pot_backdrop("s") + wall_note() + framed_photo() + weather_box(wb_open, wb_inner) +
+            rolltop_desk(desk_state) + seed_cabinet(sealed, drawer_out, blade, interior) +
+            waste_basket())
 
 
 # --- west wall: the arch to the glass hall, the sink, the hatch and the trapdoor --------------
@@ -1208,7 +1246,9 @@ def crawl_hatch():
 
 def firewood_crate():
     return [R(650, 790, 110, 90, WOOD_L), L(650, 820, 760, 820, WOOD_D, lw(0.7)),
-            L(650, 850, 760, 850, WOOD_D, lw(0.7)), E(680, 794, 12, 6, WOOD_D, st="none")]
+            L(650, 850, 760, 850, WOOD_D, lw(0.7)), E(680, 794, 12, 6, WOOD_D, st="none"),
+            C(676, 790, 3, "#8a8088", st="none"), C(684, 790, 3, "#8a8088", st="none"),
+            C(680, 786, 2, "#f0b3c0", st="none")]
 
 
 TRAPDOOR = (400, 930, 300, 130)
@@ -1243,7 +1283,7 @@ def wall_west(trap_open=False):
             firewood_crate() + rug() + trapdoor(trap_open))
 
 
-def floor_view(trap_open=False):
+def floor_view(trap_open=False, padlock="locked"):
     """Looking down at the potting room floor: boards, the rug and the trapdoor."""
     out = [R(0, 0, W, H, WOOD_D, st="none")]
     for x in range(0, W, 120):
@@ -1262,7 +1302,9 @@ def floor_view(trap_open=False):
                 L(x + 2 * w / 3, y, x + 2 * w / 3, y + h, WOOD_D, lw(0.8)),
                 C(x + 100, y + h / 2, 34, "none", st=IRON_D, sw=lw(3)),
                 R(x + 230, y + 170, 90, 30, IRON_L, sw=lw(0.8)),
-                place(x + 290, y + 240, 0.9, sym_padlock)]
+                C(x + 290, y + 200, 12, "none", st=IRON_D, sw=lw(2.4))]
+        if padlock == "locked":
+            out.append(place(x + 290, y + 250, 1.5, sym_padlock))
     out.append(glow(540, 200, 500, GLOW, 0.2))
     return out
 
@@ -1332,8 +1374,8 @@ def window_frost(panes=range(9), pond=False):
 
 def frost_pane(x, y, w, h, seed):
     return [R(x, y, w, h, FROST, st="none", op=0.86),
-            frost_ferns(x + 10, y + h - 10, w * 0.8, seed + "a"),
-            frost_ferns(x + w - 10, y + 20, w * 0.6, seed + "b"),
+            frost_ferns(x + 10, y + h - 10, w * 0.7, seed + "a", a0=-85, a1=-5),
+            frost_ferns(x + w - 10, y + 12, w * 0.5, seed + "b", a0=95, a1=175),
             R(x, y, w, h, "none", st="#b4d6ea", sw=lw(0.6))]
 
 
@@ -1350,7 +1392,7 @@ def pond(thawed=True):
         for (px, py) in ((cx - 210, cy + 10), (cx + 200, cy - 20), (cx - 120, cy + 50)):
             out.append(P("M%s %s a34 18 0 1 1 1 0 L%s %s Z" % (fm(px + 20), fm(py), fm(px),
                                                                  fm(py)), LEAF))
-        out.append(place(cx + 40, cy - 40, 0.9, starbell_bud, True))
+        out.append(place(cx + 40, cy + 30, 0.5, starbell_bud, True))
     else:
         out.append(place(cx + 40, cy + 10, 0.55, starbell_bud, False, op=0.5))
         out += [S("M%d %d l60 20 l40 -16 l60 24" % (cx - 220, cy - 10), "#8fb8d6", lw(1)),
@@ -1685,6 +1727,10 @@ def big_palm(x=850, y=880):
         y - 450, x + 20, y - 300, x + 10, y - 130), WOOD))
     for k in range(8):
         out.append(L(x - 12, y - 160 - k * 50, x + 14, y - 170 - k * 50, WOOD_D, lw(0.8)))
+    # a snail asleep on the trunk
+    out += [C(x + 8, y - 440, 12, "#d7b98a", sw=lw(0.6)), C(x + 8, y - 440, 5, "none",
+                                                            st="#9a7a4a", sw=lw(0.6)),
+            P("M%d %d c10 -2 18 2 22 10 l-24 0 z" % (x - 6, y - 430), "#c9b4a0", sw=lw(0.5))]
     for a in (-170, -140, -110, -70, -40, -10):
         r = math.radians(a)
         ex, ey = x + 200 * math.cos(r), y - 560 + 160 * math.sin(r) + 120
@@ -1704,7 +1750,7 @@ def hanging_basket():
 
 
 def terracotta_stack():
-    out = []
+    out = [E(406, 872, 14, 9, "#7f8f5a", sw=lw(0.5)), C(400, 866, 3, OUT, st="none")]
     for k in range(4):
         out.append(PG([(310 - k * 2, 860 - k * 22), (400 + k * 2, 860 - k * 22),
                        (392, 880 - k * 22), (318, 880 - k * 22)], TERRA if k % 2 else TERRA_D,
@@ -1712,11 +1758,16 @@ def terracotta_stack():
     return out
 
 
-def wall_winch(crank=False, turned=False):
+def wall_winch(crank=False, turned=False, frond=True, box_open=False, inner_open=False,
+               bow=True):
     out = glass_backdrop("b4") + hanging_basket() + winch(crank, turned) + terracotta_stack() + \
-        star_box() + big_palm()
+        star_box(box_open, inner_open, bow) + big_palm()
+    if not frond:
+        return out
     # a palm frond hangs in front of the winch's handle, so its state is only seen up close
-    out.append(P("M120 300 Q260 360 380 520 Q300 420 120 330 Z", LEAF_D))
+    out.append(P("M110 380 C200 380 300 420 380 520 C330 500 300 490 260 470 C280 500 300 520 "
+                 "310 540 C270 520 240 500 220 480 C230 510 240 530 240 550 C210 520 190 490 "
+                 "180 470 C170 440 140 410 110 380 Z", LEAF))
     return out
 
 
@@ -1747,7 +1798,8 @@ def roof_view():
                op=0.9),
             L(205, 1120, x + 40, y + h, IRON_L, lw(1.6))]
     out += [R(820, 760, 140, 24, WOOD_D, rx=6), E(890, 752, 50, 22, "#8a6b43"),
-            E(890, 746, 34, 12, "#5f4d33", st="none")]
+            E(890, 746, 34, 12, "#5f4d33", st="none"), E(884, 744, 9, 7, "#e8efe4", sw=lw(0.4)),
+            S("M900 742 q10 -16 22 -14", "#c9b4a0", lw(0.8))]
     return out
 
 
@@ -1759,3 +1811,1853 @@ def vent_closed():
             L(x + w / 2, y, x + w / 2, y + h, IRON_D, lw(1.4)),
             blob(x + w / 2, y + h / 2, w * 0.48, h * 0.45, "ventsnow", SNOW, op=0.95, st="#c9d8e6"),
             R(x - 24, y - 60, w + 48, 44, "#3c4a66", op=0.9)]
+
+
+# ---------------------------------------------------------------------------------------------
+# Cellar objects
+# ---------------------------------------------------------------------------------------------
+def coal_chute():
+    out = [PG([(980, 0), (1080, 0), (1080, 90), (760, 470), (620, 430)], "#6b727c"),
+           PG([(1000, 0), (1060, 0), (760, 440), (660, 420)], "#4b525c", st="none"),
+           R(600, 400, 200, 90, "#5b626c", rx=10), R(616, 416, 168, 60, "#14121a", rx=8)]
+    return out
+
+
+def coal_pile(sack=True):
+    out = [P("M500 900 C520 760 620 700 700 700 C780 700 860 780 880 900 Z", COAL)]
+    rnd = rng_for("pile")
+    for _ in range(40):
+        x = 540 + rnd.random() * 320
+        y = 720 + rnd.random() * 170
+        if y > 900 - (x - 500) * 0.05:
+            continue
+        out.append(C(x, y, 8 + rnd.random() * 10, "#3b3a42", sw=lw(0.6)))
+    if sack:
+        out.append(place(800, 800, 0.55, item_coal_sack_shape))
+    return out
+
+
+def chute_closed():
+    """Kesi5: the chute's hatch frozen shut, its chain hanging, and no coal on the floor."""
+    return [R(600, 400, 200, 90, "#5b626c", rx=10), R(616, 416, 168, 60, "#7d8792", rx=8),
+            blob(700, 446, 90, 30, "chuteice", ICE, op=0.9),
+            L(784, 470, 784, 640, IRON_L, lw(1.8)), R(772, 640, 24, 34, IRON_D, rx=6),
+            R(480, 690, 420, 200, STONE, st="none"), R(480, 880, 420, 40, "#4d443d", st="none"),
+            L(480, 880, 900, 880, OUT, lw(0.8)),
+            R(500, 700, 180, 90, STONE_L, rx=14, st=STONE_D, sw=lw(0.8)),
+            R(700, 700, 190, 90, "#6a5f57", rx=14, st=STONE_D, sw=lw(0.8)),
+            R(520, 800, 210, 76, STONE, rx=14, st=STONE_D, sw=lw(0.8)),
+            R(480, 690, 420, 230, "#120c16", st="none", op=0.28)]
+
+
+def barrel():
+    return [R(140, 660, 160, 220, "#8a5a3a", rx=30), L(140, 700, 300, 700, IRON_D, lw(1.6)),
+            L(140, 840, 300, 840, IRON_D, lw(1.6)), E(220, 664, 80, 16, "#a8744f"),
+            R(208, 770, 24, 20, BRASS_D, rx=4, sw=lw(0.6))]
+
+
+def cellar_lantern_glow():
+    return [glow(540, 60, 500, "#9fb4d6", 0.25)]
+
+
+def wall_chute(open_=True, sack=True):
+    out = cellar_backdrop("c1") + cellar_lantern_glow() + coal_chute() + barrel()
+    out += coal_pile(sack) if open_ else []
+    return out
+
+
+def cellar_stairs():
+    out = [PG([(200, 880), (820, 880), (820, 60), (720, 60)], "#3a2a20")]
+    for k in range(9):
+        y = 880 - k * 92
+        x = 200 + k * 62
+        out += [R(x, y - 30, 820 - x, 30, WOOD_L, sw=lw(0.8)), R(x, y, 820 - x, 8, WOOD_DD,
+                                                               st="none")]
+    out += [L(260, 700, 760, 80, WOOD_DD, lw(2.4)), glow(760, 60, 220, GLOW, 0.5),
+            R(700, 0, 200, 40, "#0d0a0e")]
+    return out
+
+
+def cellar_window():
+    return [R(820, 120, 130, 110, "#1f2a3f", sw=lw(1)), blob(885, 200, 70, 40, "cw", SNOW, op=1,
+                                                              st="#c9d8e6"),
+            C(850, 150, 2.5, WHITE, st="none"), L(885, 120, 885, 230, IRON_D, lw(1))]
+
+
+def lantern_hook():
+    return [R(150, 310, 60, 16, IRON_D, rx=4), S("M180 326 L180 360 C180 380 204 380 204 364",
+                                                 IRON_D, lw(1.5))]
+
+
+def wall_stairs():
+    return cellar_backdrop("c2") + cellar_stairs() + cellar_window() + lantern_hook()
+
+
+def jar_shelves():
+    out = []
+    for k, y in enumerate((300, 480, 660)):
+        out.append(R(120, y, 440, 18, WOOD_D))
+        for i in range(5):
+            jx = 150 + i * 84
+            c = ["#c4564a", "#e0a83c", "#7aa65a", "#8a4c7a", "#d9823a"][(i + k) % 5]
+            out += [R(jx, y - 90, 60, 90, "#dfeaf0", rx=10, op=0.9), R(jx + 6, y - 60, 48, 56, c,
+                                                                       rx=8, st="none"),
+                    R(jx + 4, y - 104, 52, 16, "#b89b6d", rx=3, sw=lw(0.6))]
+    out += [R(120, 180, 18, 500, WOOD_D), R(542, 180, 18, 500, WOOD_D)]
+    return out
+
+
+def old_boiler():
+    return [R(660, 330, 240, 540, "#6e5a4e", rx=40), R(700, 380, 160, 60, "#59473d", rx=10),
+            C(780, 520, 46, CREAM), L(780, 520, 750, 540, OUT, lw(1.4)), C(780, 520, 6, OUT),
+            R(720, 640, 120, 100, "#2a2024", rx=10), R(760, 200, 40, 130, IRON_D),
+            C(700, 820, 14, IRON_D), C(860, 820, 14, IRON_D)]
+
+
+def apple_crate():
+    out = [R(150, 780, 250, 100, WOOD_L), L(150, 812, 400, 812, WOOD_D, lw(0.7)),
+           L(150, 846, 400, 846, WOOD_D, lw(0.7))]
+    for i in range(6):
+        out.append(C(176 + i * 40, 776, 18, "#b8473a" if i % 2 else "#c9913a", sw=lw(0.7)))
+    return out
+
+
+def wall_jars():
+    return cellar_backdrop("c3") + jar_shelves() + old_boiler() + apple_crate() + \
+        [glow(500, 100, 500, "#9fb4d6", 0.18)]
+
+
+# ---------------------------------------------------------------------------------------------
+# Close views drawn for themselves: clues, locks and the scripted sequences
+# ---------------------------------------------------------------------------------------------
+def crawl_view(lit):
+    """Behind the low hatch: pitch dark, or lit by the lantern to show Maren's tally."""
+    out = [R(0, 0, W, H, "#07060a", st="none"),
+           R(0, 0, 90, H, WOOD_DD, st="none"), R(W - 90, 0, 90, H, WOOD_DD, st="none"),
+           R(0, 0, W, 70, WOOD_DD, st="none"), R(0, H - 90, W, 90, WOOD_DD, st="none")]
+    if not lit:
+        out += [C(300, 400, 3, "#3a3440", st="none"), C(760, 520, 2, "#3a3440", st="none"),
+                L(100, 80, 100, H - 100, "#2a2228", lw(1))]
+        return out
+    out += [glow(540, 560, 560, "#ffcf7a", 0.55),
+            R(120, 300, 840, 120, "#6b4a32"), L(120, 340, 960, 340, "#4e3322", lw(0.8)),
+            R(120, 700, 840, 260, "#3d2a1f"), L(120, 760, 960, 760, "#2b1d15", lw(0.8))]
+    rnd = rng_for("crawl")
+    for _ in range(12):
+        x = 140 + rnd.random() * 800
+        out.append(L(x, 300, x + 20, 420, "#5a3e2a", lw(0.5)))
+    out.append(place(210, 360, 0.9, sym_snowflake, "#f1e3c4", lw(2.2)))
+    for n, x in ((6, 300), (2, 520), (8, 620), (4, 850)):
+        out.append(tally(n, x, 316, 90, "#f1e3c4", 9))
+    for x in (470, 580, 800):
+        out.append(C(x, 362, 8, "#f1e3c4", st="none"))
+    out += [S("M120 80 L300 200 L120 260", "#8a8088", lw(0.6)), S("M150 80 L300 200", "#8a8088",
+                                                                  lw(0.6)),
+            place(700, 860, 0.7, lambda: [L(-80, 0, 40, 0, WOOD_D, lw(3)),
+                                          PG([(40, -16), (110, 0), (40, 16)], IRON_L)])]
+    return out
+
+
+# The four dial locks: where the dial buttons and the answer button go (panel coordinates).
+DIAL_W, DIAL_H = 150, 210
+
+
+def lock_layout(n):
+    gap = 40
+    total = n * DIAL_W + (n - 1) * gap
+    x0 = (W - total) / 2
+    dials = [(x0 + i * (DIAL_W + gap), 470, DIAL_W, DIAL_H) for i in range(n)]
+    answer = (W / 2 - 110, 760, 220, 150)
+    return dials, answer
+
+
+def lock_face(kind):
+    """The face of one lock, large, with empty windows where its dials sit."""
+    n = 4 if kind in ("locker", "cabinet") else 3
+    dials, answer = lock_layout(n)
+    if kind == "locker":
+        base, plate, symbols = "#6f8f86", BRASS, LOCK2_SYMBOLS
+    elif kind == "weather":
+        base, plate, symbols = WOOD, WOOD_L, LOCK1_SYMBOLS
+    elif kind == "cabinet":
+        base, plate, symbols = "#5d7a6e", BRASS, None
+    else:
+        base, plate, symbols = "#5a3b6b", "#6e4b80", LOCK4_SYMBOLS
+    out = [R(0, 0, W, H, base, st="none")]
+    if kind == "locker":
+        for i in range(6):
+            out.append(R(120, 80 + i * 30, 300, 12, "#55736b", rx=6, st="none"))
+    elif kind == "weather":
+        for y in range(0, H, 70):
+            out.append(L(0, y, W, y + 20, WOOD_D, lw(0.6)))
+    elif kind == "cabinet":
+        out += [C(60, 60, 12, IRON_L), C(W - 60, 60, 12, IRON_L), C(60, H - 60, 12, IRON_L),
+                C(W - 60, H - 60, 12, IRON_L), place(540, 210, 2.2, sym_snowflake, "#cfe6f5")]
+    else:
+        out.append(PG(star_points(540, 200, 90, 38), YELLOW))
+    x0 = dials[0][0] - 50
+    x1 = dials[-1][0] + DIAL_W + 50
+    out.append(R(x0, 330, x1 - x0, 420, plate, rx=28))
+    for i, (x, y, w, h) in enumerate(dials):
+        out += [R(x - 8, y - 8, w + 16, h + 16, OUT, rx=18, st="none"),
+                R(x, y, w, h, CREAM, rx=14, sw=lw(0.8))]
+        if symbols:
+            kw = {"color": BRASS_D} if symbols[i] == "bell" else {}
+            out.append(sym(symbols[i], x + w / 2, 390, 96, **kw))
+    ax, ay, aw, ah = answer
+    out += [R(ax - 10, ay - 10, aw + 20, ah + 20, OUT, rx=30, st="none", op=0.25)]
+    return out
+
+
+def music_lid():
+    """View 30: the music box opened, its lid painted with seven little doors."""
+    out = [R(0, 0, W, H, "#5a2f24", st="none"), R(60, 60, 960, 1000, "#8d4f3c", rx=40),
+           R(100, 100, 880, 920, "#f1e2c2", rx=30), glow(540, 560, 520, GLOW, 0.25)]
+    for (cx, cy), content in zip(MUSIC_DOORS, MUSIC_DOOR_CONTENT):
+        out.append(C(cx, cy, 118, "#e3cfa6", sw=lw(1)))
+        out += music_door_picture(cx, cy, content)
+    return out
+
+
+MUSIC_DOORS = [(540 + 300 * math.cos(math.radians(-90 + i * 60)),
+                560 + 300 * math.sin(math.radians(-90 + i * 60))) for i in range(6)] + [(540, 560)]
+# What each little door hides, in the order the doors open (PANEL1 .. PANEL7).
+MUSIC_DOOR_CONTENT = [("blue", "7"), ("moon", None), ("red", "3"), ("yellow", "9"),
+                      ("snow", None), ("white", "1"), ("starbell", None)]
+
+
+def music_door_picture(cx, cy, content):
+    name, dig = content
+    if dig is None:
+        kw = {"color": "#7aa6d6"} if name == "snow" else {}
+        return [sym(name, cx, cy, 130, **kw)]
+    return [sym(name, cx, cy - 40, 100), number(dig, cx, cy + 6, 76, INK, 0.15)]
+
+
+def music_petal(i):
+    """PANEL i+1 of sequence 1: the painted petal door over little window i."""
+    cx, cy = MUSIC_DOORS[i]
+    cols = ["#c86a8a", "#d98aa6", "#c86a8a", "#d98aa6", "#c86a8a", "#d98aa6", "#b25574"]
+    return [C(cx, cy, 122, cols[i]), P("M%s %s C%s %s %s %s %s %s" % (
+        fm(cx - 80), fm(cy), fm(cx - 40), fm(cy - 70), fm(cx + 40), fm(cy - 70), fm(cx + 80),
+        fm(cy)), "none", st="#f3c6d6", sw=lw(1.4)), C(cx, cy, 14, YELLOW)]
+
+
+def note_view(through_blue):
+    """Views 99 and 100: Maren's pinned note, scribbled over in red; through the blue glass
+    key the red vanishes and her drawing shows."""
+    out = [R(0, 0, W, H, PLASTER, st="none"), R(120, 80, 840, 940, PAPER, sw=lw(1)),
+           C(540, 110, 16, RED)]
+    drawing = []
+    # the drawing: the trapdoor leads down to the chute; its chain brings the coal; the coal
+    # goes to the stove; the warm stove thaws the pond and the Starbell opens.
+    steps = [("padlock", 240, 260), ("chain", 540, 260), ("sack", 840, 260),
+             ("stove", 840, 640), ("pond", 540, 640), ("starbell", 240, 640)]
+    for name, cx, cy in steps:
+        drawing.append(C(cx, cy, 110, "none", st=INK, sw=lw(1.2)))
+        if name == "padlock":
+            drawing.append(place(cx, cy, 1.3, sym_padlock, "#4d86d6"))
+        elif name == "chain":
+            for k in range(5):
+                drawing.append(E(cx, cy - 70 + k * 34, 12, 20, "none", st=INK, sw=lw(1.6)))
+        elif name == "sack":
+            drawing.append(place(cx, cy, 0.8, item_coal_sack_shape))
+        elif name == "stove":
+            drawing.append(place(cx, cy + 10, 0.36, lambda: [R(-120, -100, 240, 220, "#3f4650",
+                                                                rx=14),
+                                                              R(-60, -40, 120, 100, "#ff8a2a",
+                                                                rx=10),
+                                                              place(0, 10, 0.8, sym_flame)]))
+        elif name == "pond":
+            drawing += [E(cx, cy + 30, 90, 30, "#1d3a5c"), place(cx, cy + 24, 0.6, starbell_bud,
+                                                                 True)]
+        else:
+            drawing.append(place(cx, cy, 1.3, sym_starbell, True))
+    for (x1, y1, x2, y2) in ((350, 260, 430, 260), (650, 260, 730, 260), (840, 370, 840, 530),
+                             (730, 640, 650, 640), (430, 640, 350, 640)):
+        drawing.append(L(x1, y1, x2, y2, INK, lw(2)))
+    drawing += [PG([(430, 246), (452, 260), (430, 274)], INK), PG([(730, 246), (752, 260),
+                                                                   (730, 274)], INK),
+                PG([(826, 530), (840, 552), (854, 530)], INK), PG([(650, 626), (628, 640),
+                                                                   (650, 654)], INK),
+                PG([(350, 626), (328, 640), (350, 654)], INK)]
+    drawing.append(number("12", 540, 850, 90, INK))
+    drawing.append(place(680, 895, 0.6, sym_moon))
+    if not through_blue:
+        out.append(G(drawing, op=0.28))
+        rnd = rng_for("redscribble")
+        for k in range(26):
+            y = 150 + k * 34
+            p = [(150, y + rnd.random() * 30)]
+            for i in range(16):
+                p.append((170 + i * 50, y - 20 + rnd.random() * 60))
+            out.append(PL(p, RED, lw(2.4)))
+        return out
+    out.append(G(drawing))
+    out.append(R(0, 0, W, H, "#3d6fd0", st="none", op=0.22))
+    out.append(C(540, 560, 700, "none", st="#4d86d6", sw=60, op=0.5))
+    return out
+
+
+# The sky above the roof vent: three figures of stars; lock 4 reads leaf, fish, bell.
+CONSTELLATIONS = {
+    "leaf": [(190, 250), (260, 180), (330, 230), (290, 330)],
+    "fish": [(620, 160), (700, 120), (790, 150), (850, 210), (790, 260), (700, 260), (650, 220)],
+    "bell": [(520, 560), (470, 640), (450, 730), (540, 770), (630, 730), (610, 640)],
+}
+CONSTELLATION_LINES = {
+    "leaf": [(0, 1), (1, 2), (2, 3), (3, 0), (0, 2)],
+    "fish": [(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (5, 6), (6, 0), (2, 4)],
+    "bell": [(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (5, 0)],
+}
+
+
+def sky_view():
+    sky = D.linear([(0, "#0b1230"), (1, "#1f2f5c")])
+    out = [R(0, 0, W, H, sky, st="none")]
+    rnd = rng_for("sky")
+    for _ in range(90):
+        out.append(C(rnd.random() * W, rnd.random() * H, 1 + rnd.random() * 1.6, "#c9d3f0",
+                     st="none", op=0.45))
+    for name, ptsl in CONSTELLATIONS.items():
+        for a, b in CONSTELLATION_LINES[name]:
+            out.append(L(ptsl[a][0], ptsl[a][1], ptsl[b][0], ptsl[b][1], "#9fb4ff", lw(1.2),
+                         op=0.8))
+        for (x, y) in ptsl:
+            out += [glow(x, y, 30, "#fff6d0", 0.8), PG(star_points(x, y, 16, 6), "#fff6d0",
+                                                        st="none")]
+    out += [C(880, 900, 60, "#f7e7a6", st="none"), C(904, 884, 52, "#1b2a52", st="none")]
+    out += [R(0, 0, W, 60, IRON_D, st="none"), R(0, H - 60, W, 60, IRON_D, st="none"),
+            R(0, 0, 60, H, IRON_D, st="none"), R(W - 60, 0, 60, H, IRON_D, st="none"),
+            blob(120, 70, 160, 50, "skysnow1", SNOW, op=1, st="#c9d8e6"),
+            blob(900, 1060, 200, 60, "skysnow2", SNOW, op=1, st="#c9d8e6")]
+    return out
+
+
+# Lock 1 reads thermometer, drop, wind; the meters in the iron cabinet show them in another order.
+METERS = [("drop", 2), ("wind", 5), ("thermo", 7)]
+
+
+def meters_view(magnified):
+    out = [R(0, 0, W, H, "#20262a", st="none")]
+    if not magnified:
+        return out
+    for i, (s, val) in enumerate(METERS):
+        cx, cy = 190 + i * 350, 520
+        out += [glow(cx, cy, 220, GLOW, 0.35), C(cx, cy, 150, CREAM, sw=lw(1.4)),
+                C(cx, cy, 150, "none", st=BRASS, sw=lw(3))]
+        for d in range(10):
+            a = math.radians(-225 + d * 30)
+            out.append(L(cx + 118 * math.cos(a), cy + 118 * math.sin(a), cx + 134 * math.cos(a),
+                         cy + 134 * math.sin(a), OUT, lw(1)))
+            out.append(digit(d, cx + 92 * math.cos(a) - 9, cy + 92 * math.sin(a) - 15, 30, INK,
+                             0.16))
+        a = math.radians(-225 + val * 30)
+        out += [L(cx, cy, cx + 104 * math.cos(a), cy + 104 * math.sin(a), RED, lw(2.2)),
+                C(cx, cy, 12, OUT, st="none"), sym(s, cx, cy + 190, 90)]
+    out.append(C(540, 560, 640, "none", st="#0b0810", sw=200, op=0.6))
+    return out
+
+
+def pond_close(thawed):
+    out = [R(0, 0, W, H, "#a9a495", st="none")]
+    for j, y in enumerate(range(0, H, 120)):
+        for i, x in enumerate(range(0, W, 180)):
+            if (i + j) % 2:
+                out.append(R(x, y, 180, 120, "#928d7f", st="none"))
+    out += [E(540, 620, 500, 330, STONE_L), E(540, 620, 450, 290, "#1d3a5c" if thawed else ICE)]
+    if thawed:
+        for k in range(4):
+            out.append(E(560, 700, 80 + k * 70, 20 + k * 18, "none", st="#4f7fae", sw=lw(1),
+                         op=0.7 - k * 0.15))
+        for (px, py) in ((220, 640), (820, 560), (360, 800)):
+            out.append(P("M%d %d a70 36 0 1 1 2 0 L%d %d Z" % (px + 40, py, px, py), LEAF))
+        out.append(place(560, 700, 2.4, starbell_bud, True))
+    else:
+        out.append(place(560, 660, 1.4, starbell_bud, False, op=0.45))
+        out += [S("M160 560 l160 40 l100 -30 l140 50", "#8fb8d6", lw(1.6)),
+                S("M620 760 l120 -40 l110 30", "#8fb8d6", lw(1.6)),
+                E(360, 500, 160, 30, WHITE, st="none", op=0.5)]
+    return out
+
+
+# Sequence 2: the window and the pipes under it, frost falling away as the stove warms them.
+def thaw_view():
+    out = glass_backdrop("b1")
+    out = [place(540 - 540 * 1.25, 560 - 480 * 1.25, 1.25, lambda: glass_backdrop("thaw") +
+                 big_window() + heating_pipes())]
+    return out
+
+
+def thaw_rects():
+    """The nine frost pieces of sequence 2, in the order they vanish: five on the pipes, the
+    big lower sheet, then the three upper panes."""
+    z, cx, cy = 1.25, 540, 480
+    def tr(x, y, w, h):
+        return ((x - cx) * z + W / 2, (y - cy) * z + H / 2, w * z, h * z)
+    x, y, w, h = BIGWIN
+    rects = [tr(200 + k * 136, 696, 136, 70) for k in range(5)]
+    rects.append(tr(x, y + h / 3, w, 2 * h / 3))
+    rects += [tr(x + k * w / 3, y, w / 3, h / 3) for k in range(3)]
+    return rects
+
+
+def thaw_piece(i, rect):
+    x, y, w, h = rect
+    if i < 5:
+        return [blob(x + w / 2, y + h / 2, w / 2, h / 2, "pipefrost%d" % i, FROST, op=0.95)]
+    return frost_pane(x + 6, y + 6, w - 12, h - 12, "thaw%d" % i)
+
+
+# Sequence 3: looking up into the coal chute, three plugs of ice holding the coal back.
+def chute_inside():
+    out = [R(0, 0, W, H, "#2a2d34", st="none"),
+           PG([(260, 0), (820, 0), (960, H), (120, H)], "#5b626c"),
+           PG([(330, 0), (750, 0), (860, H), (220, H)], "#3a3f48")]
+    for k in range(8):
+        y = k * 140
+        out.append(L(330 - k * 14, y, 750 + k * 14, y, "#4b525c", lw(1)))
+    rnd = rng_for("chutecoal")
+    for _ in range(50):
+        x = 380 + rnd.random() * 320
+        y = 20 + rnd.random() * 200
+        out.append(C(x, y, 14 + rnd.random() * 14, COAL, sw=lw(0.6)))
+    out.append(R(0, H - 90, W, 90, "#4d443d", st="none"))
+    return out
+
+
+CHUTE_PLUGS = [(260, 240, 560, 120), (230, 500, 620, 130), (200, 770, 680, 140)]
+
+
+def chute_plug(i):
+    x, y, w, h = CHUTE_PLUGS[i]
+    return [blob(x + w / 2, y + h / 2, w / 2, h / 2, "plug%d" % i, ICE, op=0.95),
+            frost_ferns(x + w / 2, y + h / 2, h * 0.6, "plugf%d" % i, "#eaf6ff")]
+
+
+def chute_mechanism():
+    out = cellar_backdrop("c91") + [glow(540, 300, 500, "#9fb4d6", 0.25),
+                                    R(240, 160, 600, 280, "#5b626c", rx=20),
+                                    R(280, 200, 520, 200, "#7d8792", rx=14),
+                                    blob(540, 300, 280, 110, "mechice", ICE, op=0.9),
+                                    R(760, 420, 60, 40, IRON_D, rx=8)]
+    for k in range(9):
+        out.append(E(790, 480 + k * 46, 14, 24, "none", st=IRON_L, sw=lw(2.2)))
+    out += [R(764, 890, 52, 60, IRON_D, rx=10), C(790, 920, 10, IRON_L)]
+    return out
+
+
+def book_view():
+    """A botany book open at the Starbell's plate: it blooms once in twelve moons."""
+    out = [R(0, 0, W, H, WOOD_D, st="none"), R(80, 140, 920, 820, "#7a3b2e", rx=20),
+           R(110, 160, 430, 780, PAPER, sw=lw(0.8)), R(540, 160, 430, 780, "#f6ecd2", sw=lw(0.8)),
+           L(540, 160, 540, 940, "#c9b48a", lw(1.2))]
+    out += [place(325, 420, 2.6, sym_starbell, True), S("M325 560 C320 640 330 720 325 800",
+                                                        LEAF_D, lw(2)),
+            E(280, 700, 40, 14, LEAF, rot=-20), E(370, 660, 40, 14, LEAF, rot=20)]
+    for i in range(12):
+        cx, cy = 620 + (i % 4) * 90, 300 + (i // 4) * 110
+        out.append(C(cx, cy, 30, "#3a3f5c" if i < 11 else "#f7e7a6", sw=lw(0.7)))
+        if i < 11:
+            out.append(C(cx + 12, cy, 24, "#f7e7a6", st="none", op=0.35))
+    out += [place(755, 700, 1.2, sym_starbell, True), place(640, 700, 0.8, sym_moon),
+            place(870, 700, 0.8, sym_flame), PG([(690, 690), (705, 700), (690, 710)], INK),
+            PG([(810, 690), (825, 700), (810, 710)], INK)]
+    # a pressed flower tucked in the gutter
+    out += [place(250, 860, 0.6, sym_rose, "#c98aa6")]
+    return out
+
+
+def beds_view():
+    """The middle of the glass hall: the long planting bed, a sundial, a bench."""
+    out = glass_backdrop("beds")
+    out += [PG([(0, 900), (1080, 900), (1080, 1120), (0, 1120)], "#8a8577", st="none"),
+            R(60, 760, 960, 150, "#98604a"), R(60, 750, 960, 24, "#b5785c"),
+            R(76, 774, 928, 40, "#5a3f2c", st="none")]
+    for i, x in enumerate(range(120, 420, 70)):
+        out += [C(x, 770, 34, "#6d9f6a"), C(x - 10, 760, 20, "#8cbf84"), C(x + 12, 756, 14,
+                                                                           "#a7d39a")]
+    for i, x in enumerate(range(640, 980, 80)):
+        out += [L(x, 790, x, 640, LEAF_D, lw(1.2)), E(x - 14, 700, 10, 40, LEAF, rot=-20),
+                E(x + 14, 690, 10, 40, LEAF, rot=20), place(x, 630, 0.34, sym_lily)]
+    out += [R(480, 720, 40, 120, STONE_L), E(500, 712, 70, 20, STONE_L),
+            PG([(500, 712), (540, 700), (500, 690)], BRASS_D), L(500, 712, 500, 690, OUT, lw(0.8))]
+    for k, x in enumerate((430, 560, 600)):
+        out += [L(x, 800, x, 760, "#b89b6d", lw(1)), R(x - 14, 740, 28, 22, CREAM, sw=lw(0.6))]
+    out += [R(760, 960, 260, 24, WOOD_L), R(780, 984, 20, 80, WOOD_D), R(980, 984, 20, 80, WOOD_D),
+            R(760, 900, 260, 20, WOOD_L), P("M800 900 L900 960 L960 900 Z", "#7a4b6b", op=0.9)]
+    out += [PG([(60, 990), (260, 990), (240, 1060), (80, 1060)], "#6f8f86"),
+            C(90, 1070, 30, IRON_D), C(90, 1070, 10, IRON_L), L(250, 1000, 320, 1090, WOOD_D,
+                                                              lw(2.4)),
+            R(330, 880, 16, 190, WOOD_D), R(320, 850, 36, 50, "#dfeaf0", rx=6, op=0.9),
+            R(326, 876, 24, 20, "#7fb7e0", st="none")]
+    return out
+
+
+def drawer_view(journal):
+    """The small drawer inside the roll-top, pulled out."""
+    out = [R(0, 0, W, H, "#4c2f1d", st="none"), R(0, 0, W, 160, WOOD_L, st="none"),
+           PG([(140, 260), (940, 260), (1040, 960), (40, 960)], WOOD_D),
+           PG([(180, 300), (900, 300), (980, 900), (100, 900)], "#5e3b25"),
+           R(40, 960, 1000, 160, WOOD_L), C(540, 1040, 20, BRASS)]
+    if journal:
+        out.append(place(540, 600, 2.4, lambda: rot(-8, 0, 0, item_journal_shape(True))))
+    else:
+        out += [R(300, 700, 120, 20, "#d8c08f", rx=4, sw=lw(0.6)), C(720, 760, 12, "#b8a27a",
+                                                                     sw=lw(0.6))]
+    return out
+
+
+def crumpled_sketch():
+    """From the waste basket: Maren's sketch of a key put together from two parts."""
+    out = [R(0, 0, W, H, "#b58a55", st="none"),
+           P("M120 160 L940 120 L980 520 L960 980 L140 1000 L100 560 Z", PAPER)]
+    rnd = rng_for("crumple")
+    for _ in range(14):
+        x, y = 140 + rnd.random() * 800, 160 + rnd.random() * 820
+        out.append(L(x, y, x + rnd.random() * 120 - 60, y + rnd.random() * 120 - 60, "#d8c8a4",
+                     lw(0.8)))
+    out += [place(320, 420, 1.6, item_key_bow_shape), place(760, 420, 1.6, item_key_blade_shape),
+            L(470, 420, 580, 420, INK, lw(2)), PG([(580, 404), (610, 420), (580, 436)], INK),
+            place(540, 760, 1.5, item_journal_key_shape)]
+    return out
+
+
+def aokagi():
+    """AOKAGI: the blue padlock with the blue key in it; it springs open and drops away."""
+    x, y = 340 + 290, 360 + 250
+    return [place(x, y, 1.5, sym_padlock), place(x + 44, y + 40, 0.7, item_blue_key_shape)]
+
+
+# ---------------------------------------------------------------------------------------------
+# The views: one record each, with the controls the scene puts on it
+# ---------------------------------------------------------------------------------------------
+LEFT = (8, 450, 124, 220)
+RIGHT = (948, 450, 124, 220)
+BACK = (410, 996, 260, 116)
+
+
+class Cam:
+    """A close look at part of a bigger drawing: centre (cx, cy) of it at zoom z."""
+
+    def __init__(self, cx, cy, z):
+        self.cx, self.cy, self.z = cx, cy, z
+
+    def body(self, painter):
+        return place(W / 2 - self.cx * self.z, H / 2 - self.cy * self.z, self.z, painter)
+
+    def rect(self, r):
+        x, y, w, h = r
+        return (round((x - self.cx) * self.z + W / 2), round((y - self.cy) * self.z + H / 2),
+                round(w * self.z), round(h * self.z))
+
+    def spot(self, cx, cy, size=160):
+        """A square control of `size` panel units on a point of the drawing."""
+        x = (cx - self.cx) * self.z + W / 2
+        y = (cy - self.cy) * self.z + H / 2
+        return (round(x - size / 2), round(y - size / 2), size, size)
+
+
+class View:
+    def __init__(self, num, area, title, draw, controls, overlays=(), note=""):
+        self.num, self.area, self.title, self.draw = num, area, title, draw
+        self.controls, self.overlays, self.note = controls, list(overlays), note
+
+
+VIEWS = {}
+OVERLAYS = {}  # name -> (view, draw)
+
+
+def stage(n):
+    return "MovesVesk.STAGE%03d" % n
+
+
+def ctl(kind, op, rect):
+    return {"kind": kind, "op": op, "rect": tuple(int(round(v)) for v in rect)}
+
+
+def zoom(target, rect):
+    return ctl("zoom", stage(target), rect)
+
+
+def move(name, rect, kind="move"):
+    return ctl(kind, "MovesVesk." + name, rect)
+
+
+def back(target):
+    if isinstance(target, str):
+        return move(target, BACK, "back")
+    return ctl("back", stage(target), BACK)
+
+
+def walls(left, right):
+    return [ctl("left", stage(left), LEFT), ctl("right", stage(right), RIGHT)]
+
+
+def view(num, area, title, draw, controls, overlays=(), note=""):
+    assert num not in VIEWS, num
+    VIEWS[num] = View(num, area, title, draw, controls, overlays, note)
+
+
+def cam_view(num, area, title, painter, cam, controls, overlays=(), note=""):
+    view(num, area, title, lambda: cam.body(painter), controls, overlays, note)
+
+
+def overlay(name, num, draw):
+    OVERLAYS[name] = (num, draw)
+    VIEWS[num].overlays.append(name)
+
+
+def detail(num, area, title, painter, cx, cy, z, parent, subs=()):
+    """A plain close look: back to `parent`, and sub-looks given as (view, x, y[, size])."""
+    c = Cam(cx, cy, z)
+    controls = [back(parent)]
+    for s in subs:
+        controls.append(zoom(s[0], c.spot(s[1], s[2], s[3] if len(s) > 3 else 180)))
+    cam_view(num, area, title, painter, c, controls)
+    return c
+
+
+def lock_view(num, area, title, kind, comp, parent):
+    n = 4 if kind in ("locker", "cabinet") else 3
+    dials, answer = lock_layout(n)
+    controls = [back(parent)]
+    for i, r in enumerate(dials):
+        controls.append(ctl("dial", "%s.PushBotton%d" % (comp, i + 1), r))
+    controls.append(ctl("answer", comp + ".AnswerButton", answer))
+    view(num, area, title, lambda: lock_face(kind), controls)
+
+
+def build_views():
+    P_ = "potting room"
+    H_ = "glass hall"
+    C_ = "cellar"
+
+    # --- potting room, north wall: the front door --------------------------------------------
+    view(1, P_, "Potting room, north wall: the front door, iced shut; window, coat hooks, clock",
+         wall_north,
+         walls(8, 2) + [move("Idou12vesk", (390, 250, 300, 630)), zoom(13, (134, 244, 222, 280)),
+                        zoom(14, (760, 296, 200, 300)), zoom(26, (812, 92, 136, 200)),
+                        zoom(25, (180, 500, 110, 380)), zoom(16, (376, 890, 330, 90)),
+                        zoom(172, (716, 840, 164, 120)), zoom(39, (724, 620, 120, 110)),
+                        zoom(47, (400, 0, 280, 215))],
+         note="start view")
+    overlay("kesi4_door_ice", 1, door_ice)
+    cdoor = Cam(600, 560, 1.9)
+    cam_view(54, P_, "The front door up close: ice over the bolts and the handle",
+             lambda: front_door() + door_ice(), cdoor,
+             [back(1), zoom(139, cdoor.spot(592, 482, 200))],
+             note="Idou12vesk before flag 110")
+    cam_view(55, P_, "The front door thawed, dripping: the handle turns",
+             lambda: front_door() + door_thaw(), cdoor,
+             [back(1), move("GameEnding1", cdoor.rect((560, 330, 140, 420)), "ending")],
+             note="Idou12vesk after flag 110; the handle ends the game (ending 1)")
+    detail(139, P_, "A bolt of the front door, frozen solid", lambda: front_door() + door_ice(),
+           612, 482, 4.5, 54)
+    detail(13, P_, "The small window: the moor under snow, one far light", wall_north, 245, 384,
+           3.2, 1, [(85, 160, 270), (134, 290, 410), (171, 245, 402, 140)])
+    detail(85, P_, "Ice flowers in the corner of the window pane", wall_north, 165, 280, 7, 13)
+    detail(134, P_, "The far light on the moor: a farmhouse, miles away", wall_north, 290, 410, 8,
+           13)
+    detail(171, P_, "The window latch, painted shut", wall_north, 245, 400, 9, 13)
+    detail(14, P_, "Coat hooks: Maren's scarf; her coat and hat are gone", wall_north, 860, 440,
+           2.6, 1, [(86, 801, 520)])
+    detail(86, P_, "The scarf's end, embroidered with a Starbell", wall_north, 801, 520, 8, 14)
+    detail(16, P_, "The doormat and puddles of melted snow", wall_north, 540, 960, 2.6, 1,
+           [(94, 540, 1050)])
+    detail(94, P_, "Melted footprints: someone went out in a hurry", wall_north, 540, 1050, 4, 16)
+    detail(172, P_, "Your red boots, still wet", wall_north, 800, 900, 4, 1)
+    detail(25, P_, "The umbrella stand and a walking stick", wall_north, 235, 690, 2.6, 1,
+           [(173, 215, 540)])
+    detail(173, P_, "The walking stick's carved handle", wall_north, 215, 540, 7, 25)
+    detail(26, P_, "The wall clock, stopped", wall_north, 880, 215, 3.6, 1,
+           [(95, 880, 160), (174, 880, 290)])
+    detail(95, P_, "The clock face: stopped at twenty to twelve, when the storm came",
+           wall_north, 880, 160, 7, 26)
+    detail(174, P_, "The pendulum hangs still", wall_north, 880, 290, 6, 26)
+    detail(39, P_, "A light switch: the power is out", wall_north, 764, 671, 6, 1)
+    view(47, P_, "Potting room ceiling: the oil lamp, herbs drying on the beam, a bell",
+         ceiling_view, [back(1), zoom(75, (440, 380, 200, 160)), zoom(79, (170, 580, 200, 190)),
+                        zoom(133, (870, 220, 120, 150))])
+    detail(75, P_, "The oil lamp, turned low", ceiling_view, 540, 460, 3, 47, [(180, 540, 470)])
+    detail(180, P_, "The lamp's flame behind its glass", ceiling_view, 540, 470, 6, 75)
+    detail(79, P_, "Bunches of drying herbs", ceiling_view, 260, 690, 3.4, 47, [(179, 260, 705)])
+    detail(179, P_, "Lavender, dry and sweet", ceiling_view, 260, 705, 7, 79)
+    detail(133, P_, "A small iron bell on the beam", ceiling_view, 930, 290, 5, 47)
+    VIEWS[47].controls.append(zoom(68, (620, 500, 200, 110)))
+    detail(68, P_, "The cross-beam, smoothed by years of hanging things", ceiling_view, 720, 555,
+           4, 47)
+
+    # --- potting room, east wall: the workbench ----------------------------------------------
+    view(2, P_, "Potting room, east wall: workbench with seed box and music box, wall locker",
+         wall_east,
+         walls(1, 3) + [zoom(19, (132, 152, 276, 306)), zoom(31, (450, 180, 160, 250)),
+                        zoom(59, (665, 230, 160, 110)), zoom(53, (840, 230, 120, 120)),
+                        move("Idou22vesk", (150, 520, 330, 110)), zoom(28, (610, 470, 230, 160)),
+                        zoom(27, (815, 500, 130, 125)), zoom(51, (590, 750, 180, 130)),
+                        zoom(163, (170, 740, 230, 140))])
+    lock_view(19, P_, "The wall locker's lock: four dials under a red, a yellow, a blue and a "
+              "white flower", "locker", "Veskbox2Answer", 2)
+    c = Cam(260, 305, 2.8)
+    cam_view(22, P_, "The locker, open: a crate on its shelf",
+             lambda: wall_east(locker_open=True), c,
+             [back(2), move("Idou05vesk", c.rect((186, 250, 168, 118)))],
+             note="lock 2 opened")
+    c = Cam(270, 290, 5.2)
+    cam_view(20, P_, "The crate open: a brass lantern, still burning low",
+             lambda: wall_east(locker_open=True, inner="with"), c,
+             [back(22), move("Item4get1vesk", c.spot(270, 300, 300), "pickup")])
+    cam_view(23, P_, "The crate open, empty", lambda: wall_east(locker_open=True, inner="empty"), c,
+             [back(22)])
+    detail(31, P_, "The tool rack: trowel, fork, shears, a glove", wall_east, 530, 305, 3.6, 2,
+           [(98, 580, 290), (176, 573, 395), (141, 490, 270)])
+    detail(141, P_, "The trowel, its blade worn bright", wall_east, 490, 280, 7, 31)
+    detail(98, P_, "The shears, rusted open", wall_east, 578, 290, 7, 31)
+    detail(176, P_, "A gardening glove with a hole in one finger", wall_east, 573, 395, 7, 31)
+    detail(59, P_, "Seed trays, stacked", wall_east, 745, 290, 5, 2, [(135, 720, 297)])
+    detail(135, P_, "A seed tray's label: a plain white card", wall_east, 720, 297, 12, 59)
+    detail(53, P_, "A spool of garden twine", wall_east, 895, 300, 6, 2, [(178, 930, 360)])
+    detail(178, P_, "The twine's loose end", wall_east, 930, 360, 11, 53)
+    c = Cam(315, 580, 3.1)
+    cam_view(110, P_, "The seed box: a winding key has fallen into the groove of its lid",
+             lambda: wall_east(key_in_groove=True), c,
+             [back(2), move("Item3get1vesk", c.spot(232, 552, 220), "pickup"),
+              move("Idou23vesk", c.rect((330, 540, 150, 36)))], note="Idou22vesk, flag 81 clear")
+    cam_view(111, P_, "The seed box with its groove clear", lambda: wall_east(key_in_groove=False), c,
+             [back(2), move("Idou23vesk", c.rect((200, 540, 280, 36)))],
+             note="Idou22vesk, flag 81 set")
+    c2 = Cam(420, 556, 6)
+    cam_view(112, P_, "The seed box's sliding lid, shut; its knob", lambda: wall_east(), c2,
+             [move("Idou22vesk", BACK, "back"), move("LRbox1vesk", c2.spot(452, 556, 240))],
+             note="the knob slides the lid (LRbox1vesk) only once the groove is clear")
+    cam_view(118, P_, "The lid slid open: a winch crank lies inside",
+             lambda: wall_east(key_in_groove=False, lid_open=True, crank=True), c,
+             [move("Idou22vesk", BACK, "back"), move("Item7get1vesk", c.spot(218, 570, 240),
+                                                     "pickup")], note="LRbox1vesk, flag 81 set")
+    cam_view(119, P_, "The seed box open, empty",
+             lambda: wall_east(key_in_groove=False, lid_open=True, crank=False), c,
+             [move("Idou22vesk", BACK, "back")], note="Idou23vesk, flag 85 set; Item7get1vesk")
+    c = Cam(715, 560, 4.2)
+    cam_view(28, P_, "Maren's music box: a winding stem on its side",
+             lambda: wall_east(wound=False), c,
+             [back(2), move("Item3use1vesk", c.spot(818, 578, 190), "use"),
+              zoom(181, c.spot(710, 583, 140))])
+    cam_view(29, P_, "The music box wound up: its little flag stands; the lever in front",
+             lambda: wall_east(wound=True), c,
+             [back(2), ctl("sequence", "VeskAmime1.Anime1", c.spot(710, 622, 170)),
+              move("Item3use1vesk", c.spot(818, 578, 190), "use")],
+             note="Item3use1vesk; sequence 1 ends here")
+    view(30, P_, "The music box playing: the painted doors of its lid open one by one",
+         music_lid, [back(2)], note="sequence 1 (VeskAmime1), PANEL1..PANEL7 are the doors")
+    for i in range(7):
+        OVERLAYS["seq1_panel%d" % (i + 1)] = (30, (lambda k: lambda: music_petal(k))(i))
+        VIEWS[30].overlays.append("seq1_panel%d" % (i + 1))
+    detail(181, P_, "The maker's mark on the music box: a Starbell", wall_east, 710, 583, 9, 28)
+    detail(27, P_, "Seedlings in pots, frosted stiff", wall_east, 880, 570, 4.5, 2,
+           [(97, 840, 540), (175, 906, 535)])
+    detail(97, P_, "A frozen seedling", wall_east, 840, 540, 10, 27)
+    detail(175, P_, "A plant label, blank", wall_east, 906, 535, 12, 27)
+    detail(51, P_, "A sack of potting soil", wall_east, 680, 820, 4, 2, [(177, 680, 830)])
+    detail(177, P_, "The soil sack's leaf badge", wall_east, 680, 830, 9, 51)
+    detail(163, P_, "Under the workbench: two zinc buckets", wall_east, 280, 810, 3.4, 2,
+           [(182, 225, 790)])
+    detail(182, P_, "A bucket with a skin of ice in it", wall_east, 225, 790, 6, 163)
+
+    # --- potting room, south wall: the desk and the seed cabinet -----------------------------
+    view(3, P_, "Potting room, south wall: roll-top desk, seed cabinet, weather box, a note",
+         wall_south,
+         walls(2, 8) + [zoom(99, (190, 140, 240, 230)), zoom(60, (460, 160, 150, 180)),
+                        zoom(21, (680, 70, 240, 210)), zoom(61, (160, 300, 150, 100)),
+                        move("Idou16vesk", (120, 410, 420, 470)),
+                        move("Idou03vesk", (630, 290, 320, 590)),
+                        zoom(166, (545, 760, 95, 120))])
+    view(99, P_, "Maren's note, scribbled all over in red", lambda: note_view(False),
+         [back(3), move("Item1use3vesk", (140, 100, 800, 860), "use")])
+    view(100, P_, "The note through the blue glass key: the red is gone, her drawing shows",
+         lambda: note_view(True), [back(99)], note="Item1use3vesk")
+    c = detail(60, P_, "A framed photograph", wall_south, 535, 250, 5, 3,
+               [(101, 520, 240), (184, 566, 266)])
+    detail(101, P_, "Maren in the photograph, in her green coat", wall_south, 520, 240, 10, 60)
+    detail(184, P_, "The Starbell in the photograph, in bloom", wall_south, 566, 266, 12, 60)
+    lock_view(21, P_, "The weather box's lock: three dials under a thermometer, a drop and a "
+              "pinwheel", "weather", "Veskbox1Answer", 3)
+    c = Cam(800, 175, 3.3)
+    cam_view(17, P_, "The weather box, open: a little inner door",
+             lambda: wall_south(wb_open=True), c,
+             [back(3), move("Idou04vesk", c.rect((740, 140, 120, 110)))], note="lock 1 opened")
+    c = Cam(800, 195, 5.5)
+    cam_view(15, P_, "Behind the inner door: a brass key with a tag",
+             lambda: wall_south(wb_open=True, wb_inner="with"), c,
+             [back(17), move("Item1get1vesk", c.spot(800, 202, 300), "pickup")])
+    cam_view(18, P_, "Behind the inner door: an empty hook",
+             lambda: wall_south(wb_open=True, wb_inner="empty"), c, [back(17)])
+    detail(61, P_, "Books on top of the desk", wall_south, 235, 360, 5, 3, [(62, 235, 360, 240)])
+    view(62, P_, "A botany book, open at the Starbell", book_view,
+         [back(61), zoom(102, (560, 220, 380, 560)), zoom(185, (170, 780, 170, 160))])
+    detail(102, P_, "The plate: twelve moons, then one night of bloom", book_view, 755, 480, 2.0,
+           62)
+    detail(185, P_, "A pressed flower between the pages", book_view, 250, 860, 4, 62)
+    c = Cam(330, 560, 2.2)
+    cam_view(77, P_, "Maren's roll-top desk, locked: a brass keyhole", wall_south, c,
+             [back(3), move("Item1use1vesk", c.spot(330, 607, 200), "use"),
+              zoom(137, c.spot(490, 598, 170)), zoom(136, c.spot(190, 600, 170))],
+             note="Idou16vesk, flag 112 clear")
+    cam_view(76, P_, "The key turns and the roll-top rattles up", lambda: wall_south("opening"), c,
+             [back(3), move("Idou17vesk", c.rect((270, 556, 120, 52)))], note="Item1use1vesk")
+    c = Cam(330, 540, 2.0)
+    cam_view(78, P_, "The roll-top desk, open: pigeonholes and a small drawer",
+             lambda: wall_south("open"), c,
+             [back(3), move("Idou17vesk", c.rect((270, 556, 120, 52))),
+              zoom(138, c.spot(196, 514, 150))],
+             note="Idou16vesk, flag 112 set")
+    detail(138, P_, "Letters in the pigeonholes", lambda: wall_south("open"), 196, 514, 6, 78,
+           [(183, 196, 510)])
+    detail(183, P_, "A letter's stamp: a snowflake", lambda: wall_south("open"), 196, 510, 14, 138)
+    view(80, P_, "The small drawer: Maren's journal, locked with a star", lambda: drawer_view(True),
+         [move("Idou16vesk", BACK, "back"), move("Item10get1vesk", (300, 260, 480, 660), "pickup")],
+         note="Idou17vesk, flag 88 clear")
+    view(81, P_, "The small drawer, empty but for a pencil", lambda: drawer_view(False),
+         [move("Idou16vesk", BACK, "back")], note="Idou17vesk, flag 88 set; Item10get1vesk")
+    detail(137, P_, "A mug of tea, gone cold with a skin of ice", wall_south, 490, 598, 7, 77)
+    detail(136, P_, "An inkpot and a pen", wall_south, 190, 600, 7, 77)
+    c = Cam(790, 560, 1.7)
+    cam_view(11, P_, "The seed cabinet: one drawer is sealed with red wax", wall_south, c,
+             [back(3), move("Item4use2vesk", c.rect((714, 604, 90, 96)), "use"),
+              zoom(140, c.spot(790, 275, 140))], note="Idou03vesk, flag 105 clear")
+    cam_view(12, P_, "The seed cabinet: the sealed drawer melted open and pulled out",
+             lambda: wall_south(sealed=False, drawer_out=True, interior=False), c,
+             [back(3), move("Idou02vesk", c.rect((698, 650, 112, 112)))],
+             note="Idou03vesk, flag 105 set; Item4use2vesk")
+    c = Cam(754, 651, 6)
+    cam_view(10, P_, "The wax seal, stamped with a star: hard as stone in the cold", wall_south, c,
+             [back(11), move("Item4use2vesk", c.spot(784, 652, 260), "use")],
+             note="Item4use2vesk without the lantern")
+    c = Cam(754, 710, 4.5)
+    cam_view(5, P_, "Inside the drawer: the blade of a small silver key",
+             lambda: wall_south(sealed=False, drawer_out=True, blade=True), c,
+             [back(12), move("Item5get1vesk", c.spot(754, 692, 260), "pickup")],
+             note="Idou02vesk, flag 83 clear")
+    cam_view(7, P_, "Inside the drawer: empty",
+             lambda: wall_south(sealed=False, drawer_out=True, blade=False), c, [back(12)],
+             note="Idou02vesk, flag 83 set; Item5get1vesk")
+    detail(140, P_, "A star carved on top of the seed cabinet", wall_south, 790, 264, 6, 11)
+    detail(166, P_, "The waste basket: crumpled paper", wall_south, 592, 830, 5, 3,
+           [(167, 592, 790, 220)])
+    view(167, P_, "A crumpled sketch: a key put together from a blade and a star-shaped bow",
+         crumpled_sketch, [back(166)])
+
+    # --- potting room, west wall: the arch, the sink, the hatch, the trapdoor ---------------
+    view(8, P_, "Potting room, west wall: arch to the glass hall, sink, low hatch, trapdoor",
+         wall_west,
+         walls(3, 1) + [zoom(40, (340, 180, 280, 700)), zoom(9, (100, 420, 210, 290)),
+                        zoom(168, (710, 140, 200, 230)),
+                        move("Item4use1vesk", (748, 716, 192, 160), "use"),
+                        zoom(64, (640, 780, 110, 100)), move("Idou19vesk", (380, 920, 340, 140)),
+                        zoom(46, (90, 944, 290, 112))])
+    overlay("kesi7_trapdoor_open", 8, lambda: trapdoor(True))
+    view(4, P_, "Behind the low hatch: too dark to see anything", lambda: crawl_view(False),
+         [back(8), move("Item4use1vesk", (160, 160, 760, 760), "use")],
+         note="Item4use1vesk without the lantern")
+    view(6, P_, "Behind the low hatch, by lantern light: a snowflake and tally marks cut in a beam",
+         lambda: crawl_view(True), [back(8)], note="Item4use1vesk; the clue of lock 3")
+    c = Cam(205, 600, 3.0)
+    cam_view(9, P_, "The stone sink and its brass tap", wall_west, c,
+             [ctl("back", "MovesVesk.MizuStop+" + stage(8), BACK),
+              ctl("sound", "MovesVesk.MizuPlay", c.spot(215, 445, 180)),
+              zoom(104, c.spot(250, 492, 140)), zoom(170, c.spot(205, 720, 170))],
+             note="the tap runs the room sound; leaving stops it")
+    detail(104, P_, "An icicle hanging from the tap", wall_west, 250, 492, 8, 9)
+    detail(170, P_, "The curtain under the sink", wall_west, 205, 720, 4, 9)
+    detail(168, P_, "A calendar of moons, one circled", wall_west, 810, 255, 4.5, 8,
+           [(169, 870, 316)])
+    detail(169, P_, "The circled moon: tonight, full", wall_west, 870, 316, 10, 168)
+    detail(64, P_, "An empty firewood crate", wall_west, 705, 835, 5, 8, [(109, 680, 790)])
+    detail(109, P_, "A mouse peeking from a knot-hole in the crate", wall_west, 680, 790, 12, 64)
+    c = Cam(540, 560, 1.5)
+    cam_view(87, P_, "The trapdoor, held shut by a blue padlock", floor_view, c,
+             [back(8), move("Item1use2vesk", c.spot(630, 615, 240), "use"),
+              move("Idou24vesk", c.spot(440, 560, 200))], note="Idou19vesk, flag 114 clear")
+    cam_view(88, P_, "The blue key in the padlock: it turns...",
+             lambda: floor_view(False, "none"), c, [back(8)], note="Item1use2vesk; AOKAGI")
+    OVERLAYS["aokagi_padlock"] = (88, (lambda cc: lambda: cc.body(aokagi))(c))
+    VIEWS[88].overlays.append("aokagi_padlock")
+    c = Cam(540, 480, 1.3)
+    cam_view(89, P_, "The trapdoor open: steps going down into the dark",
+             lambda: floor_view(True), c,
+             [back(8), move("Idou24vesk", c.rect((360, 380, 360, 360)))],
+             note="Idou19vesk, flag 114 set; KAGI2")
+    view(46, P_, "Looking down at the potting room floor: the rug and the trapdoor", floor_view,
+         [back(8), move("Idou19vesk", (340, 360, 400, 400)), zoom(131, (0, 780, 340, 240)),
+          zoom(132, (820, 120, 120, 120))])
+    overlay("kesi8_trapdoor_open", 46, lambda: trap_open_top(340, 360, 400, 400))
+    detail(131, P_, "The rug's fringe", floor_view, 160, 900, 2.6, 46, [(186, 300, 960)])
+    detail(186, P_, "A lost coat button under the rug's edge", floor_view, 300, 960, 10, 131)
+    detail(132, P_, "A dark knot in a floorboard", floor_view, 880, 180, 6, 46, [(187, 880, 180)])
+    detail(187, P_, "The knot's rings, like a tiny tree", floor_view, 880, 180, 14, 132)
+
+
+    # --- glass hall, the big window wall ------------------------------------------------------
+    view(40, H_, "Glass hall, west end: the great window, the pond with the Starbell bud",
+         wall_bigwindow,
+         walls(44, 41) + [zoom(48, (80, 560, 160, 320)), zoom(124, (830, 600, 110, 280)),
+                          zoom(49, (190, 690, 700, 80)), move("Idou10quil", (210, 880, 620, 200)),
+                          zoom(193, (850, 940, 96, 96))])
+    overlay("kesi3_hall_ice", 40, hall_ice)
+    view(37, H_, "The pond, frozen hard; the Starbell's bud sleeps under the ice",
+         lambda: pond_close(False), [back(40)], note="Idou10quil, flag 110 clear")
+    view(38, H_, "The pond thawed and warm: the Starbell's bud rises, silver, about to open",
+         lambda: pond_close(True),
+         [back(40), move("GameEnding2", (400, 360, 320, 460), "ending")],
+         note="Idou10quil, flag 110 set; the bud ends the game (ending 2)")
+    detail(48, H_, "A big fern in a terracotta pot", wall_bigwindow, 160, 760, 2.4, 40,
+           [(113, 200, 680)])
+    detail(113, H_, "A fern frond, its tips browned by the cold", wall_bigwindow, 200, 680, 6, 48)
+    detail(124, H_, "A pink orchid", wall_bigwindow, 880, 740, 3, 40,
+           [(153, 890, 640), (206, 880, 845)])
+    detail(206, H_, "The orchid's white pot", wall_bigwindow, 880, 845, 7, 124)
+    detail(153, H_, "The orchid's flowers", wall_bigwindow, 890, 640, 8, 124)
+    detail(49, H_, "The heating pipes under the window, cold", wall_bigwindow, 700, 735, 2.0, 40,
+           [(143, 880, 734)])
+    detail(143, H_, "A valve wheel on the pipes", wall_bigwindow, 880, 734, 7, 49)
+    detail(193, H_, "A stone frog by the pond", wall_bigwindow, 900, 985, 6, 40)
+
+    # --- glass hall, the stove wall -----------------------------------------------------------
+    view(41, H_, "Glass hall, north side: the iron stove, the switch cabinet, a kettle",
+         wall_stove,
+         walls(40, 42) + [move("Idou18vesk", (340, 300, 300, 580)), zoom(117, (430, 40, 100, 230)),
+                          zoom(120, (120, 420, 220, 110)), zoom(116, (140, 760, 170, 120)),
+                          zoom(50, (620, 680, 70, 200)), move("Idou15vesk", (690, 390, 220, 480))])
+    overlay("kesi6_hopper_empty", 41, hopper_empty)
+    c = Cam(480, 560, 1.7)
+    cam_view(82, H_, "The stove: its coal hopper empty, the firebox cold",
+             lambda: wall_stove(hopper_full=False), c,
+             [back(41), move("Item8use1vesk", c.rect((384, 300, 192, 130)), "use")],
+             note="Idou18vesk, flag 113 clear")
+    cam_view(83, H_, "The stove, its hopper full of coal; the damper lever on its side",
+             lambda: glass_backdrop("b2") + kettle_shelf() + coal_scuttle() +
+             stove(True, True) + fire_tools() + iron_cabinet(), c,
+             [back(41), ctl("sequence", "VeskAmime2.Anime1", c.spot(612, 560, 200))],
+             note="Idou18vesk, flag 113 set; Item8use1vesk; sequence 2 ends here")
+    OVERLAYS["kesi1_firebox_cold"] = (83, (lambda cc: lambda: cc.body(firebox_cold))(c))
+    VIEWS[83].overlays.append("kesi1_firebox_cold")
+    view(84, H_, "The great window as the warmth comes: the frost lets go, pane by pane",
+         thaw_view, [back(40)], note="sequence 2 (VeskAmime2), PANEL1..PANEL9 are the frost")
+    for i, r in enumerate(thaw_rects()):
+        OVERLAYS["seq2_panel%d" % (i + 1)] = (84, (lambda k, rr: lambda: thaw_piece(k, rr))(i, r))
+        VIEWS[84].overlays.append("seq2_panel%d" % (i + 1))
+    c = Cam(800, 660, 1.9)
+    cab_frozen = lambda: wall_stove() + [iron_cabinet(frozen=True)]
+    cab_thawed = lambda: wall_stove() + [iron_cabinet(frozen=False, burner_lit=True)]
+    cam_view(71, H_, "The switch cabinet, frozen solid; the little burner under it has gone out",
+             cab_frozen, c,
+             [back(41), move("Item4use3vesk", c.spot(800, 830, 160), "use"),
+              zoom(72, c.rect((724, 640, 152, 70))), move("Idou08vesk", c.rect((740, 440, 120, 100)))],
+             note="Idou15vesk, flag 109 clear")
+    cam_view(73, H_, "The burner lit with the lantern: the ice on the cabinet melts away",
+             cab_thawed, c,
+             [back(41), move("Item4use3vesk", c.spot(800, 830, 160), "use"),
+              zoom(74, c.rect((724, 640, 152, 70))), move("Idou08vesk", c.rect((740, 440, 120, 100)))],
+             note="Idou15vesk, flag 109 set; Item4use3vesk")
+    detail(72, H_, "The cabinet's lock, its dials frozen into the ice", cab_frozen, 800, 675, 4.5,
+           41)
+    VIEWS[72].controls[0] = move("Idou15vesk", BACK, "back")
+    lock_view(74, H_, "The switch cabinet's lock: four dials under a snowflake", "cabinet",
+              "Veskbox3Answer", 73)
+    c = Cam(800, 600, 2.0)
+    cam_view(24, H_, "The switch cabinet, open: a big red lever and three dark meters",
+             lambda: wall_stove() + [iron_cabinet(open_=True)], c,
+             [back(73), move("Idou08vesk", c.rect((760, 570, 80, 180)))],
+             note="lock 3 opened; Idou09vesk comes back here")
+    c5 = Cam(800, 490, 5)
+    cam_view(35, H_, "The lever behind the cabinet's little window: out of reach",
+             lambda: wall_stove() + [iron_cabinet()], c5, [move("Idou15vesk", BACK, "back")],
+             note="Idou08vesk, flag 106 clear")
+    cam_view(36, H_, "Lever down: the meters light up (and with the roof vent open, the fan hums)",
+             lambda: wall_stove() + [iron_cabinet(open_=True, lever_down=True, meters=True)], c,
+             [move("Idou09vesk", BACK, "back"), move("Item2use1vesk", c.rect((714, 440, 172, 60)),
+                                                     "use")],
+             note="Idou08vesk, flag 106 set; the needles are too small to read by eye")
+    view(103, H_, "The meters through the magnifying glass: a drop at 2, a pinwheel at 5, a "
+         "thermometer at 7", lambda: meters_view(True), [back(36)],
+         note="Item2use1vesk; the clue of lock 1")
+    detail(117, H_, "The stove pipe and its damper ring", wall_stove, 480, 150, 3.5, 41,
+           [(198, 480, 128)])
+    detail(198, H_, "The damper ring, cold to the touch", wall_stove, 480, 128, 9, 117)
+    detail(120, H_, "A copper kettle on the shelf", wall_stove, 210, 480, 4, 41, [(195, 210, 452)])
+    detail(195, H_, "The kettle's lid knob", wall_stove, 210, 452, 10, 120)
+    detail(116, H_, "The coal scuttle: empty", wall_stove, 220, 835, 4, 41, [(197, 220, 810)])
+    detail(197, H_, "Only coal dust in the scuttle", wall_stove, 220, 810, 9, 116)
+    detail(50, H_, "The poker and tongs", wall_stove, 655, 780, 4, 41, [(196, 654, 700)])
+    detail(196, H_, "The brass knobs of the fire irons", wall_stove, 654, 700, 10, 50)
+
+    # --- glass hall, the arch wall ------------------------------------------------------------
+    view(42, H_, "Glass hall, east end: the arch back to the potting room, plant shelves, a star "
+         "chart", wall_arch,
+         walls(41, 44) + [zoom(57, (80, 270, 300, 620)), zoom(2, (430, 200, 220, 680)),
+                          zoom(52, (710, 180, 240, 290)), zoom(122, (760, 520, 170, 170)),
+                          zoom(121, (650, 760, 240, 125)), zoom(129, (300, 900, 420, 140))])
+    view(129, H_, "Along the middle of the hall: the long planting bed, a sundial, a bench",
+         beds_view,
+         [back(42), zoom(144, (80, 700, 360, 130)), zoom(145, (600, 600, 400, 200)),
+          zoom(146, (430, 660, 140, 190)), zoom(114, (760, 880, 260, 110)),
+          zoom(126, (50, 980, 230, 120)), zoom(115, (300, 840, 80, 240)),
+          zoom(130, (560, 720, 80, 100))])
+    detail(144, H_, "Winter kale in the bed", beds_view, 260, 770, 3, 129, [(147, 190, 760)])
+    detail(147, H_, "A kale leaf, rimed with frost", beds_view, 190, 760, 8, 144)
+    detail(145, H_, "Star lilies, white, in a row", beds_view, 800, 700, 2.6, 129, [(148, 800, 630)])
+    detail(148, H_, "A star lily's flower", beds_view, 800, 630, 9, 145)
+    detail(146, H_, "A sundial, useless at night", beds_view, 500, 740, 4, 129, [(165, 510, 706)])
+    detail(165, H_, "The sundial's brass pointer", beds_view, 510, 706, 9, 146)
+    detail(114, H_, "A bench with a folded blanket", beds_view, 890, 960, 3.4, 129, [(164, 880, 925)])
+    detail(164, H_, "The blanket, soft and cold", beds_view, 880, 925, 8, 114)
+    detail(126, H_, "A wheelbarrow", beds_view, 170, 1030, 3.6, 129, [(190, 90, 1070)])
+    detail(190, H_, "The wheelbarrow's wheel", beds_view, 90, 1070, 8, 126)
+    detail(115, H_, "A rain gauge on a post, frozen at the bottom", beds_view, 338, 900, 4, 129,
+           [(191, 338, 880)])
+    detail(191, H_, "The ice in the rain gauge", beds_view, 338, 884, 10, 115)
+    detail(130, H_, "Seed labels in the bed, their writing washed away", beds_view, 560, 750, 6,
+           129)
+    c = Cam(230, 600, 1.5)
+    cam_view(57, H_, "The plant shelves; a drawer under the bottom shelf", wall_arch, c,
+             [back(42), move("Idou13vesk", c.rect((130, 800, 200, 50))),
+              zoom(149, c.spot(140, 340, 170)), zoom(150, c.spot(320, 700, 170))])
+    c = Cam(230, 850, 3.4)
+    cam_view(56, H_, "The shelf drawer: a magnifying glass",
+             lambda: wall_arch()[:0] + glass_backdrop("b3") + plant_shelf(True, True), c,
+             [back(57), move("Item2get1vesk", c.spot(230, 840, 260), "pickup")],
+             note="Idou13vesk, flag 80 clear")
+    cam_view(63, H_, "The shelf drawer, empty", lambda: glass_backdrop("b3") +
+             plant_shelf(True, False), c, [back(57)], note="Idou13vesk, flag 80 set; Item2get1vesk")
+    detail(149, H_, "A pot of leafy seedlings", wall_arch, 140, 340, 5, 57, [(199, 140, 322)])
+    detail(199, H_, "Two new leaves, curled against the cold", wall_arch, 140, 322, 10, 149)
+    detail(150, H_, "A pot of succulents", wall_arch, 320, 700, 5, 57, [(200, 320, 694)])
+    detail(200, H_, "A succulent's fat leaves", wall_arch, 320, 694, 10, 150)
+    detail(52, H_, "Maren's star chart: a bell, a leaf and a fish among the stars", wall_arch,
+           830, 325, 3.6, 42, [(203, 900, 410)])
+    detail(203, H_, "The chart's compass rose", wall_arch, 900, 410, 9, 52)
+    detail(121, H_, "Watering cans", wall_arch, 780, 830, 3.8, 42, [(201, 872, 774)])
+    detail(201, H_, "A watering can's rose", wall_arch, 872, 774, 10, 121)
+    detail(122, H_, "A hose reel", wall_arch, 845, 610, 4.2, 42, [(202, 845, 605)])
+    detail(202, H_, "The hose reel's hub", wall_arch, 845, 605, 9, 122)
+
+    # --- glass hall, the winch wall -----------------------------------------------------------
+    view(44, H_, "Glass hall, south side: the vent winch, the star box, a palm",
+         wall_winch,
+         walls(42, 40) + [move("Idou06quil", (110, 340, 190, 310)), zoom(125, (480, 80, 120, 180)),
+                          zoom(45, (640, 0, 300, 200)), zoom(105, (420, 500, 240, 190)),
+                          zoom(58, (740, 300, 200, 580)), zoom(123, (300, 780, 110, 100))])
+    c = Cam(240, 480, 2.7)
+    cam_view(32, H_, "The roof vent's winch: its square socket has no crank",
+             lambda: wall_winch(frond=False), c,
+             [back(44), move("Item7use1vesk", c.spot(275, 475, 200), "use")],
+             note="Idou06quil, flags 107 and 108 clear")
+    cam_view(33, H_, "The crank fitted to the winch", lambda: wall_winch(True, False, False), c,
+             [back(44), move("Idou07vesk", c.spot(345, 520, 220))],
+             note="Idou06quil, flag 107 set; Item7use1vesk")
+    cam_view(34, H_, "The winch wound: the chain has pulled the roof vent open",
+             lambda: wall_winch(True, True, False), c,
+             [back(44), zoom(45, c.spot(205, 340, 200))],
+             note="Idou06quil, flags 107 and 108 set; Idou07vesk")
+    lock_view(105, H_, "The star box's lock: three dials under a leaf, a fish and a bell",
+              "star", "Veskbox4Answer", 44)
+    c = Cam(540, 560, 3)
+    cam_view(107, H_, "The star box, open: a red velvet lid inside",
+             lambda: wall_winch(frond=False, box_open=True), c,
+             [back(44), move("Idou21vesk", c.rect((454, 580, 172, 44)))], note="lock 4 opened")
+    c = Cam(540, 590, 5.5)
+    cam_view(106, H_, "Under the velvet: the bow of a small silver key, with a star",
+             lambda: wall_winch(frond=False, box_open=True, inner_open=True, bow=True), c,
+             [back(107), move("Item6get1vesk", c.spot(540, 602, 280), "pickup")],
+             note="Idou21vesk, flag 84 clear")
+    cam_view(108, H_, "Under the velvet: empty",
+             lambda: wall_winch(frond=False, box_open=True, inner_open=True, bow=False), c,
+             [back(107)], note="Idou21vesk, flag 84 set; Item6get1vesk")
+    detail(58, H_, "A tall palm", wall_winch, 850, 560, 1.9, 44, [(152, 852, 480, 200)])
+    detail(152, H_, "The palm's trunk", wall_winch, 852, 480, 5, 58, [(204, 858, 440)])
+    detail(204, H_, "A snail asleep on the trunk", wall_winch, 858, 440, 11, 152)
+    detail(125, H_, "A hanging basket", wall_winch, 540, 170, 4.5, 44, [(205, 540, 160)])
+    detail(205, H_, "Two frozen flowers in the basket", wall_winch, 540, 160, 9, 125)
+    detail(123, H_, "Stacked terracotta pots", wall_winch, 355, 840, 6, 44, [(151, 404, 870)])
+    detail(151, H_, "A toad hiding behind the pots", wall_winch, 404, 868, 14, 123)
+    view(45, H_, "Looking up at the glass roof: the vent, snow on the panes", roof_view,
+         [back(44), move("Idou11vesk", (360, 280, 360, 300)), zoom(127, (40, 60, 260, 200)),
+          zoom(128, (820, 700, 140, 100))])
+    overlay("kesi2_vent_closed", 45, vent_closed)
+    view(43, H_, "Through the open vent: the night sky, three figures of stars", sky_view,
+         [back(45)], note="Idou11vesk, flag 108 set; the clue of lock 4")
+    detail(127, H_, "Snow piled on the roof panes", roof_view, 160, 160, 3, 45, [(207, 200, 180)])
+    detail(207, H_, "Snowflakes stuck to the glass", roof_view, 200, 180, 8, 127)
+    detail(128, H_, "An old bird's nest on a beam", roof_view, 890, 760, 4.5, 45, [(142, 884, 744)])
+    detail(142, H_, "An egg left in the nest", roof_view, 884, 744, 10, 128, [(208, 910, 736)])
+    detail(208, H_, "A small feather", roof_view, 912, 734, 18, 142)
+
+    # --- cellar -------------------------------------------------------------------------------
+    view(90, C_, "Cellar: the coal chute, its hatch frozen shut; a chain hangs from it",
+         wall_chute,
+         walls(93, 92) + [move("Idou20vesk", (740, 460, 100, 230)),
+                          move("Idou14vesk", (480, 400, 250, 490)), zoom(154, (130, 640, 180, 240))],
+         note="Idou24vesk; sequence 3 ends here")
+    overlay("kesi5_chute_closed", 90, chute_closed)
+    view(91, C_, "The chute's latch, frozen, and the chain that works it", chute_mechanism,
+         [back(90), ctl("sequence", "VeskAmime3.Anime3", (730, 420, 130, 540))],
+         note="Idou20vesk, flag 111 clear")
+    view(96, C_, "Up the chute: the ice plugs crack and fall, the coal comes down", chute_inside,
+         [back(90)], note="sequence 3 (VeskAmime3), PANEL1..PANEL3 are the ice")
+    for i in range(3):
+        OVERLAYS["seq3_panel%d" % (i + 1)] = (96, (lambda k: lambda: chute_plug(k))(i))
+        VIEWS[96].overlays.append("seq3_panel%d" % (i + 1))
+    c = Cam(700, 445, 3.5)
+    cam_view(65, C_, "The chute's hatch: frozen shut", lambda: wall_chute(False) + chute_closed(), c,
+             [back(90)], note="Idou14vesk, flags 111 and 86 clear")
+    c = Cam(690, 790, 2.2)
+    cam_view(66, C_, "Coal spilled from the chute, and a sack lying on it",
+             lambda: wall_chute(True, True), c, [back(90), zoom(69, c.spot(800, 800, 240))],
+             note="Idou14vesk, flag 111 set, 86 clear")
+    cam_view(67, C_, "Coal spilled from the chute", lambda: wall_chute(True, False), c,
+             [back(90), zoom(70, c.spot(790, 800, 240))], note="Idou14vesk, flags 111 and 86 set")
+    c = Cam(790, 790, 4.5)
+    cam_view(69, C_, "The sack: dry coal, tied with a tag", lambda: wall_chute(True, True), c,
+             [move("Idou14vesk", BACK, "back"), move("Item8get1vesk", c.spot(800, 800, 320),
+                                                     "pickup")])
+    cam_view(70, C_, "Where the sack lay, coal dust", lambda: wall_chute(True, False), c,
+             [move("Idou14vesk", BACK, "back")], note="Item8get1vesk")
+    detail(154, C_, "A barrel", wall_chute, 220, 770, 3.5, 90, [(209, 220, 780)])
+    detail(209, C_, "The barrel's brass tap", wall_chute, 220, 780, 10, 154)
+    view(92, C_, "Cellar: the stairs up to the potting room, a high little window", wall_stairs,
+         walls(90, 93) + [zoom(8, (560, 40, 300, 400)), zoom(155, (130, 290, 100, 100)),
+                          zoom(156, (810, 110, 150, 130)), zoom(188, (220, 760, 260, 120)),
+                          zoom(194, (330, 560, 180, 140))])
+    detail(188, C_, "The bottom steps, worn in the middle", wall_stairs, 340, 820, 3.5, 92)
+    detail(194, C_, "The stair rail", wall_stairs, 420, 630, 5, 92)
+    detail(155, C_, "An empty lantern hook", wall_stairs, 180, 345, 7, 92)
+    detail(156, C_, "The cellar window, buried in snow", wall_stairs, 885, 175, 5, 92,
+           [(210, 850, 150)])
+    detail(210, C_, "One star showing through the snow", wall_stairs, 850, 150, 12, 156)
+    view(93, C_, "Cellar: shelves of preserves, an old boiler, a crate of apples", wall_jars,
+         walls(92, 90) + [zoom(157, (110, 170, 460, 520)), zoom(158, (650, 190, 260, 690)),
+                          zoom(159, (140, 760, 270, 130))])
+    detail(157, C_, "Jars of preserves", wall_jars, 340, 470, 1.8, 93,
+           [(160, 180, 560), (189, 350, 240)])
+    detail(189, C_, "A jar of honey, set hard", wall_jars, 350, 240, 5, 157)
+    detail(160, C_, "A jar of plums", wall_jars, 180, 560, 5, 157)
+    detail(158, C_, "The old boiler, long dead", wall_jars, 780, 560, 1.9, 93,
+           [(161, 780, 520), (192, 780, 690)])
+    detail(192, C_, "The boiler's door, rusted shut", wall_jars, 780, 690, 5, 158)
+    detail(161, C_, "The boiler's gauge, at zero", wall_jars, 780, 520, 7, 158)
+    detail(159, C_, "A crate of winter apples", wall_jars, 275, 800, 3.5, 93, [(162, 216, 776)])
+    detail(162, C_, "A wrinkled apple", wall_jars, 216, 776, 10, 159)
+
+
+# Where each room operation can lead (every outcome), for the reachability check.
+OP_TARGETS = {
+    "LRbox1vesk": [118, 112], "Idou02vesk": [7, 5], "Idou03vesk": [12, 11], "Idou04vesk": [18, 15],
+    "Idou05vesk": [23, 20], "Idou06quil": [34, 33, 32], "Idou07vesk": [34], "Idou08vesk": [36, 35],
+    "Idou09vesk": [24], "Idou10quil": [38, 37], "Idou11vesk": [43], "Idou12vesk": [55, 54],
+    "Idou13vesk": [63, 56], "Idou14vesk": [67, 66, 65], "Idou15vesk": [73, 71],
+    "Idou16vesk": [78, 77], "Idou17vesk": [81, 80], "Idou18vesk": [83, 82], "Idou19vesk": [89, 87],
+    "Idou20vesk": [91], "Idou21vesk": [108, 106], "Idou22vesk": [111, 110],
+    "Idou23vesk": [119, 112], "Idou24vesk": [90],
+    "Item1get1vesk": [18], "Item2get1vesk": [63], "Item3get1vesk": [111], "Item4get1vesk": [23],
+    "Item5get1vesk": [7], "Item6get1vesk": [108], "Item7get1vesk": [119], "Item8get1vesk": [70],
+    "Item10get1vesk": [81], "Item1use1vesk": [76], "Item1use2vesk": [88, 89],
+    "Item1use3vesk": [100], "Item2use1vesk": [103], "Item3use1vesk": [29],
+    "Item4use1vesk": [6, 4], "Item4use2vesk": [12, 10], "Item4use3vesk": [73],
+    "Item7use1vesk": [33], "Item8use1vesk": [83],
+    "VeskAmime1.Anime1": [30, 29], "VeskAmime2.Anime1": [84, 83], "VeskAmime3.Anime3": [96, 90],
+    "Veskbox1Answer.AnswerButton": [17], "Veskbox2Answer.AnswerButton": [22],
+    "Veskbox3Answer.AnswerButton": [24], "Veskbox4Answer.AnswerButton": [107],
+}
+
+
+def targets_of(op):
+    out = []
+    for part in op.split("+"):
+        comp, _, name = part.partition(".")
+        if name.startswith("STAGE"):
+            out.append(int(name[5:]))
+        elif part in OP_TARGETS:
+            out += OP_TARGETS[part]
+        elif name in OP_TARGETS:
+            out += OP_TARGETS[name]
+    return out
+
+
+def check_views():
+    """Every view drawn, none a dead end, every one reachable from the first."""
+    problems = []
+    for n in range(1, 211):
+        v = VIEWS.get(n)
+        if v is None:
+            problems.append("view %d missing" % n)
+            continue
+        if not any(targets_of(c["op"]) for c in v.controls):
+            problems.append("view %d is a dead end" % n)
+        for c in v.controls:
+            x, y, w, h = c["rect"]
+            if x < -40 or y < -40 or x + w > W + 40 or y + h > H + 40:
+                problems.append("view %d: control %s off the panel %s" % (n, c["op"], c["rect"]))
+    seen, todo = {1}, [1]
+    while todo:
+        n = todo.pop()
+        for c in VIEWS[n].controls:
+            for t in targets_of(c["op"]):
+                if t not in seen:
+                    seen.add(t)
+                    todo.append(t)
+    for n in range(1, 211):
+        if n not in seen:
+            problems.append("view %d cannot be reached" % n)
+    return problems
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def draw_file(path, w, h, painter, bg=None):
+    global D
+    D = Defs()
+    body = [painter()]
+    write(path, svg(w, h, body))
+
+
+def write_views(art):
+    for n, v in sorted(VIEWS.items()):
+        draw_file(os.path.join(art, "room", "view_%03d.svg" % n), W, H,
+                  lambda: [v.draw(), vignette()])
+    for name, (n, painter) in sorted(OVERLAYS.items()):
+        draw_file(os.path.join(art, "room", "%s.svg" % name), W, H, painter)
+
+
+def panel_rect(r):
+    """A control's rectangle as the scene wants it: centre relative to the panel's centre
+    (y down) and size."""
+    x, y, w, h = r
+    return (int(round(x + w / 2 - W / 2)), int(round(y + h / 2 - H / 2)), int(w), int(h))
+
+
+def views_tsv():
+    rows = ["# One row per control of a room view. x, y: the control's centre relative to its "
+            "view panel's centre (canvas units, y down); w, h: its size. The panel is 1080 x 1120.",
+            "view\tkind\toperation\tx\ty\tw\th"]
+    for n, v in sorted(VIEWS.items()):
+        for c in v.controls:
+            rows.append("%d\t%s\t%s\t%d\t%d\t%d\t%d" % ((n, c["kind"], c["op"]) +
+                                                        panel_rect(c["rect"])))
+    return "\n".join(rows) + "\n"
+
+
+def overlays_tsv():
+    rows = ["# One row per overlay picture: a full panel (1080 x 1120, transparent where nothing "
+            "is drawn) laid over its view's panel at (0, 0), not a tap target.",
+            "object\tview\tpicture\trole"]
+    roles = {
+        "kesi1_firebox_cold": ("Kesi1", "hidden from flag 110: the stove is lit"),
+        "kesi2_vent_closed": ("Kesi2", "hidden from flag 108: the roof vent is open"),
+        "kesi3_hall_ice": ("Kesi3", "hidden from flag 110: frost off the window, ice off the pond"),
+        "kesi4_door_ice": ("Kesi4", "hidden from flag 110: the front door thaws"),
+        "kesi5_chute_closed": ("Kesi5", "hidden from flag 111: the chute is open, coal below"),
+        "kesi6_hopper_empty": ("Kesi6", "hidden from flag 113: coal in the hopper"),
+        "kesi7_trapdoor_open": ("Kesi7", "inactive at first, shown from flag 114: trapdoor open"),
+        "kesi8_trapdoor_open": ("Kesi8", "inactive at first, shown from flag 114: trapdoor open"),
+        "aokagi_padlock": ("AOKAGI", "hidden by KAGI1: the padlock springs off"),
+    }
+    for name, (n, _) in sorted(OVERLAYS.items(), key=lambda kv: (kv[1][0], kv[0])):
+        if name in roles:
+            obj, role = roles[name]
+        else:
+            seq, _, panel = name.partition("_")
+            comp = {"seq1": "VeskAmime1", "seq2": "VeskAmime2", "seq3": "VeskAmime3"}[seq]
+            obj, role = "%s/%s" % (comp, panel.upper()), "removed by the sequence"
+        rows.append("%s\t%d\tart/room/%s.svg\t%s" % (obj, n, name, role))
+    return "\n".join(rows) + "\n"
+
+
+def design_table():
+    rows = ["| View | Area | What it shows | Controls | Notes |", "|---|---|---|---|---|"]
+    for n, v in sorted(VIEWS.items()):
+        parts = []
+        for c in v.controls:
+            op = c["op"]
+            short = "+".join(p.split(".", 1)[1] if p.startswith("MovesVesk.") else p
+                             for p in op.split("+"))
+            short = short.replace("STAGE", "→")
+            short = short.replace("→0", "→").replace("→0", "→")
+            parts.append("%s %s" % (c["kind"], short))
+        rows.append("| %d | %s | %s | %s | %s |" % (n, v.area, v.title, "; ".join(parts),
+                                                   v.note + ("; overlays: " + ", ".join(v.overlays)
+                                                             if v.overlays else "")))
+    return "\n".join(rows)
+
+
+def update_design(path):
+    if not os.path.exists(path):
+        return
+    text = open(path, encoding="utf-8").read()
+    a, b = "<!-- views:begin -->", "<!-- views:end -->"
+    if a not in text or b not in text:
+        return
+    head, rest = text.split(a, 1)
+    _, tail = rest.split(b, 1)
+    write(path, head + a + "\n" + design_table() + "\n" + b + tail)
+
+
+# ---------------------------------------------------------------------------------------------
+# Item close-ups (the PanelItems strip) and icons
+# ---------------------------------------------------------------------------------------------
+CLOSE = (944, 16, 120, 120)  # the close button of every close-up
+
+
+def closeup_bg(tint="#1c2438"):
+    return [R(0, 0, W, H, tint, st="none"), glow(540, 560, 560, "#fff2d6", 0.22),
+            R(24, 24, W - 48, H - 48, "none", st="#8fa3c6", sw=3, op=0.5)]
+
+
+def page_bg():
+    """An open journal spread filling the close-up."""
+    return [R(0, 0, W, H, "#24455f", st="none"), R(40, 60, 1000, 1000, "#315a7a", rx=24),
+            R(70, 80, 470, 960, PAPER, sw=lw(0.8)), R(540, 80, 470, 960, "#f6ecd2", sw=lw(0.8)),
+            L(540, 80, 540, 1040, "#c9b48a", lw(1.2))]
+
+
+def arrow_glyph(cx, cy, direction, color=INK, size=40):
+    d = {"right": 1, "left": -1}[direction]
+    return PG([(cx - d * size / 2, cy - size / 2), (cx + d * size / 2, cy),
+               (cx - d * size / 2, cy + size / 2)], color, st="none")
+
+
+CLOSEUPS = {}
+
+
+def closeup(name, draw, controls=(), note=""):
+    CLOSEUPS[name] = (draw, list(controls), note)
+
+
+def cu(name):
+    return "MoveAboutItemsVesk." + name
+
+
+def cu_ctl(target, rect):
+    return ctl("zoom", cu(target), rect)
+
+
+PAGE_PREV = (90, 930, 150, 110)
+PAGE_NEXT = (840, 930, 150, 110)
+PAGE_UP = (440, 940, 200, 100)
+
+
+def page_controls(k):
+    """Journal page ITEM10_k: previous, next, and back to the contents."""
+    out = [ctl("back", cu("ITEM10_2"), PAGE_UP)]
+    if k > 5:
+        out.append(ctl("left", cu("ITEM10_%d" % (k - 1)), PAGE_PREV))
+    if k < 12:
+        out.append(ctl("right", cu("ITEM10_%d" % (k + 1)), PAGE_NEXT))
+    return out
+
+
+def page_furniture(k):
+    out = [C(165, 985, 36, "#e6d6b0", sw=lw(0.6)) if k > 5 else "",
+           arrow_glyph(165, 985, "left") if k > 5 else "",
+           C(915, 985, 36, "#e6d6b0", sw=lw(0.6)) if k < 12 else "",
+           arrow_glyph(915, 985, "right") if k < 12 else "",
+           R(470, 960, 140, 60, "#e6d6b0", rx=12, sw=lw(0.6)),
+           PG([(510, 1000), (540, 975), (570, 1000)], INK, st="none")]
+    return out
+
+
+def build_closeups():
+    c = ctl("close", "ItemWakuVesk.ITEM_CLOSE", CLOSE)
+
+    def big(key, s=3.4, y=520, x=540):
+        return lambda: closeup_bg() + [place(x, y, s, ITEM_SHAPES[key])]
+
+    # item 1: the brass key, then the blue glass key
+    closeup("ITEM1_1", lambda: closeup_bg() + [place(540, 560, 4, item_brass_key_shape)], [c],
+            "the brass key; its tag shows a desk")
+    closeup("ITEM1_2", lambda: closeup_bg() + [place(540, 560, 4.2, item_blue_key_shape)],
+            [c, cu_ctl("ITEM1_3", (150, 380, 340, 360))], "the blue glass key")
+    closeup("ITEM1_3", lambda: closeup_bg("#16223f") + [
+        glow(540, 520, 420, "#6fa8ff", 0.5), C(540, 520, 200, "#cfe0ff", op=0.5),
+        place(540, 520, 5.5, lambda: [C(-52, 0, 36, "#5d97e6", op=0.85), C(-52, 0, 14, "#e6f0ff")]),
+        place(300, 860, 0.9, lambda: [R(-120, -70, 240, 140, PAPER),
+                                      PL([(-100, -30), (-60, 10), (-20, -40), (20, 20), (60, -30),
+                                          (100, 10)], RED, lw(3), op=0.25),
+                                      sym_starbell()]),
+        place(780, 860, 0.9, lambda: [R(-120, -70, 240, 140, PAPER),
+                                      PL([(-100, -30), (-60, 10), (-20, -40), (20, 20), (60, -30),
+                                          (100, 10)], RED, lw(3))])],
+        [c, ctl("back", cu("ITEM1_2"), BACK)],
+        "looking through the blue glass, red lines disappear")
+    # item 2: the magnifying glass
+    closeup("ITEM2_1", big("2", 3.6), [c, cu_ctl("ITEM2_2", (250, 250, 360, 360)),
+                                       cu_ctl("ITEM2_3", (640, 640, 260, 260))])
+    closeup("ITEM2_2", lambda: closeup_bg() + [
+        C(540, 540, 380, "#c08455"), *[S("M%d 160 C%d 400 %d 700 %d 920" % (
+            300 + k * 60, 340 + k * 60, 280 + k * 60, 320 + k * 60), WOOD_D, lw(2)) for k in range(8)],
+        C(540, 540, 380, "none", st=BRASS, sw=40), place(540, 540, 2.4, sym_leaf)],
+        [c, ctl("back", cu("ITEM2_1"), BACK)], "through the lens, tiny things read large")
+    closeup("ITEM2_3", lambda: closeup_bg() + [
+        place(540, 520, 1.0, lambda: [R(-420, -90, 840, 180, WOOD, rx=90), sym_leaf()])],
+        [c, ctl("back", cu("ITEM2_1"), BACK)], "a leaf burnt into the handle")
+    # item 3: the winding key
+    closeup("ITEM3_1", big("3", 4), [c, cu_ctl("ITEM3_2", (160, 260, 340, 520)),
+                                     cu_ctl("ITEM3_3", (640, 380, 340, 300))])
+    closeup("ITEM3_2", lambda: closeup_bg() + [place(760, 560, 8, item_winding_key_shape)],
+            [c, ctl("back", cu("ITEM3_1"), BACK)], "roses on the key's wings")
+    closeup("ITEM3_3", lambda: closeup_bg() + [
+        R(200, 420, 420, 200, BRASS, rx=20), R(600, 380, 240, 280, BRASS_D, rx=16),
+        R(660, 460, 120, 120, "#111", st="none"), place(720, 800, 1.1, sym_starbell)],
+        [c, ctl("back", cu("ITEM3_1"), BACK)], "a square socket for a winding stem")
+    # item 4: the lantern
+    closeup("ITEM4_1", big("4", 3.6, 560), [c, cu_ctl("ITEM4_2", (400, 360, 280, 280)),
+                                            cu_ctl("ITEM4_3", (300, 760, 480, 160))])
+    closeup("ITEM4_2", lambda: closeup_bg("#2a1d14") + [
+        glow(540, 500, 340, GLOW, 0.8), place(540, 480, 3.2, sym_flame),
+        C(230, 860, 90, PAPER, sw=lw(1)), blob(230, 860, 40, 44, "cuseal", RED, op=1, st=OUT),
+        C(540, 880, 90, PAPER, sw=lw(1)), R(480, 830, 120, 100, "#0d0a0e", rx=8),
+        C(850, 860, 90, PAPER, sw=lw(1)), place(850, 860, 0.9, sym_snowflake)],
+        [c, ctl("back", cu("ITEM4_1"), (410, 1000, 260, 110))],
+        "a real flame: it melts wax, lights the dark, thaws ice")
+    closeup("ITEM4_3", lambda: closeup_bg() + [
+        place(540, 340, 5, lambda: [R(-58, -20, 116, 40, BRASS, rx=8)]),
+        C(540, 620, 140, CREAM, sw=lw(1)), L(540, 620, 620, 560, RED, lw(2)),
+        C(540, 620, 12, OUT, st="none"), place(540, 760, 0.8, sym_flame)],
+        [c, ctl("back", cu("ITEM4_1"), BACK)], "the oil gauge reads nearly full")
+    # items 5 and 6: the two halves of a small key (either, with the other in hand, joins them)
+    closeup("ITEM5_1", big("5", 4.5),
+            [c, ctl("use", "MovesVesk.Item6use1vesk", (100, 380, 880, 360)),
+             cu_ctl("ITEM5_2", (60, 780, 300, 180)), cu_ctl("ITEM5_3", (700, 780, 300, 180))],
+            "the blade; with the star bow in hand, tap it to join them")
+    closeup("ITEM5_2", lambda: closeup_bg() + [place(900, 540, 9, item_key_blade_shape)],
+            [c, ctl("use", "MovesVesk.Item6use1vesk", (100, 300, 880, 500)),
+             ctl("back", cu("ITEM5_1"), BACK)], "a screw thread at the blade's end")
+    closeup("ITEM5_3", lambda: closeup_bg() + [place(160, 420, 9, item_key_blade_shape)],
+            [c, ctl("back", cu("ITEM5_1"), BACK)], "the blade's teeth")
+    closeup("ITEM6_1", big("6", 4.5),
+            [c, ctl("use", "MovesVesk.Item5use1vesk", (150, 300, 780, 460)),
+             cu_ctl("ITEM6_2", (700, 780, 300, 180)), cu_ctl("ITEM6_3", (60, 780, 300, 180))],
+            "the star bow; with the blade in hand, tap it to join them")
+    closeup("ITEM6_2", lambda: closeup_bg() + [place(180, 540, 8, item_key_bow_shape)],
+            [c, ctl("use", "MovesVesk.Item5use1vesk", (100, 300, 880, 500)),
+             ctl("back", cu("ITEM6_1"), BACK)], "a threaded socket")
+    closeup("ITEM6_3", lambda: closeup_bg() + [place(760, 540, 9, item_key_bow_shape)],
+            [c, ctl("back", cu("ITEM6_1"), BACK)], "a gold star set in the bow")
+    # item 7: the crank
+    closeup("ITEM7_1", big("7", 3.8), [c, cu_ctl("ITEM7_2", (140, 260, 320, 300)),
+                                       cu_ctl("ITEM7_3", (600, 600, 320, 320))])
+    closeup("ITEM7_2", lambda: closeup_bg() + [place(1000, 560, 8, item_crank_shape),
+                                               R(200, 440, 220, 220, IRON_D, rx=10),
+                                               R(260, 500, 100, 100, "#111", st="none"),
+                                               sym("snow", 310, 800, 110)],
+            [c, ctl("back", cu("ITEM7_1"), BACK)], "a square end, like the winch's socket")
+    closeup("ITEM7_3", lambda: closeup_bg() + [place(300, 0, 7, item_crank_shape)],
+            [c, ctl("back", cu("ITEM7_1"), BACK)], "a wooden grip, worn smooth")
+    # item 8: the coal sack
+    closeup("ITEM8_1", big("8", 4, 580), [c, cu_ctl("ITEM8_2", (760, 760, 260, 220)),
+                                          cu_ctl("ITEM8_3", (300, 160, 480, 200)),
+                                          cu_ctl("ITEM8_4", (120, 760, 260, 220))])
+    closeup("ITEM8_2", lambda: closeup_bg() + [
+        P("M200 1000 L240 200 C300 140 780 140 840 200 L880 1000 Z", "#8c7654"),
+        place(400, 560, 0.9, item_coal_sack_shape), L(500, 560, 600, 560, INK, lw(2)),
+        PG([(600, 540), (630, 560), (600, 580)], INK),
+        place_at(720, 560, 0.55, 480, 560, lambda: stove(True, True))],
+        [c, ctl("back", cu("ITEM8_1"), BACK)], "the back: a drawing of the sack and the stove")
+    closeup("ITEM8_3", lambda: closeup_bg() + [E(540, 560, 380, 260, "#5f4d33")] +
+            [C(300 + (k % 7) * 80, 460 + (k // 7) * 70, 36, COAL, sw=lw(0.8)) for k in range(21)],
+            [c, ctl("back", cu("ITEM8_1"), BACK)], "dry coal, enough for a night")
+    closeup("ITEM8_4", lambda: closeup_bg() + [
+        R(300, 300, 480, 480, "#e9dcc0", rx=20), place(460, 540, 1.4, sym_flame),
+        L(580, 540, 620, 540, INK, lw(2)), place(700, 540, 1.2, sym_snowflake),
+        L(620, 440, 780, 640, RED, lw(3)), L(780, 440, 620, 640, RED, lw(3))],
+        [c, ctl("back", cu("ITEM8_1"), BACK)], "the tag: fire against frost")
+    # item 9: the joined key
+    closeup("ITEM9_1", lambda: closeup_bg() + [place(540, 540, 4.2, item_journal_key_shape)],
+            [c, cu_ctl("ITEM9_2", (80, 360, 340, 360)), cu_ctl("ITEM9_3", (600, 420, 420, 260)),
+             cu_ctl("ITEM9_4", (380, 780, 320, 180))])
+    closeup("ITEM9_2", lambda: closeup_bg() + [place(640, 560, 7, item_key_bow_shape)],
+            [c, ctl("back", cu("ITEM9_1"), BACK)], "the star bow, screwed tight")
+    closeup("ITEM9_3", lambda: closeup_bg() + [place(300, 500, 7, item_key_blade_shape)],
+            [c, ctl("back", cu("ITEM9_1"), BACK)], "the teeth")
+    closeup("ITEM9_4", lambda: closeup_bg() + [
+        place(360, 560, 2.6, item_journal_key_shape), R(680, 380, 240, 300, BRASS, rx=16),
+        PG(star_points(800, 530, 70, 30), OUT, st="none")],
+        [c, ctl("back", cu("ITEM9_1"), BACK)], "it would fit a star-shaped keyhole")
+    # item 10: Maren's journal
+    closeup("ITEM10_1", lambda: closeup_bg() + [place(540, 560, 4.4, item_journal_shape, True)],
+            [c, ctl("use", "MovesVesk.Item9use1vesk", (700, 400, 300, 340))],
+            "locked; use the joined key on the star lock")
+    closeup("ITEM10_2", journal_contents,
+            [c] + [cu_ctl("ITEM10_%d" % (5 + i), r) for i, r in enumerate(CONTENT_TABS)] +
+            [move("Idou01vesk", HOLLOW_TAB)], "the contents; the last tab opens the hollow")
+    closeup("ITEM10_3", lambda: journal_hollow(True),
+            [c, ctl("back", cu("ITEM10_2"), PAGE_UP),
+             ctl("pickup", "MovesVesk.Item1get2vesk", (300, 340, 480, 420))],
+            "Idou01vesk, flag 79 clear: the blue key lies in the hollow")
+    closeup("ITEM10_4", lambda: journal_hollow(False), [c, ctl("back", cu("ITEM10_2"), PAGE_UP)],
+            "Idou01vesk, flag 79 set")
+    for k, painter in enumerate(JOURNAL_PAGES):
+        closeup("ITEM10_%d" % (k + 5), (lambda p, kk: lambda: page_bg() + p() + page_furniture(kk))(
+            painter, k + 5), [c] + page_controls(k + 5), JOURNAL_NOTES[k])
+
+
+CONTENT_TABS = [(590, 130 + i * 100, 380, 90) for i in range(8)]
+HOLLOW_TAB = (590, 930, 380, 100)
+
+
+def journal_contents():
+    out = page_bg() + [place(300, 300, 2.2, sym_starbell, True), place(300, 640, 0.9, palm_small)]
+    icons = ["starbell", "flame", "snow", "star", "wind", "padlock", "moon", "bell"]
+    for i, (x, y, w, h) in enumerate(CONTENT_TABS):
+        out += [R(x, y, w, h, "#efe1bf", rx=12, sw=lw(0.6)), sym(icons[i], x + 60, y + h / 2, 64),
+                L(x + 120, y + h / 2, x + w - 40, y + h / 2, "#c9b48a", lw(1.2)),
+                digit(i + 1, x + w - 40, y + 22, 46, INK)]
+    x, y, w, h = HOLLOW_TAB
+    out += [R(x, y, w, h, "#c9b48a", rx=12, sw=lw(0.6)), R(x + 30, y + 24, 100, 52, "#5a3a24",
+                                                            rx=6), sym("key", x + 230, y + 50, 80,
+                                                                       color="#5d97e6")]
+    return out
+
+
+def journal_hollow(key):
+    out = page_bg() + [R(120, 160, 840, 700, "#e9dcb8", sw=lw(0.6))]
+    for k in range(12):
+        out.append(L(120, 180 + k * 56, 960, 180 + k * 56, "#d6c59b", lw(0.6)))
+    out += [R(280, 320, 520, 460, "#5a3a24", rx=14, sw=lw(1.2)), R(300, 340, 480, 420, "#3b2417",
+                                                                    rx=10)]
+    if key:
+        out.append(place(540, 550, 2.8, item_blue_key_shape))
+    out.append(R(470, 960, 140, 60, "#e6d6b0", rx=12, sw=lw(0.6)))
+    out.append(PG([(510, 1000), (540, 975), (570, 1000)], INK, st="none"))
+    return out
+
+
+def jp_starbell():
+    return [place(300, 300, 1.2, starbell_bud, False), place(300, 420, 1.6, sym_snowflake),
+            L(300, 520, 300, 600, INK, lw(2)), PG([(286, 600), (300, 624), (314, 600)], INK),
+            place(300, 760, 2, sym_starbell, True), place(780, 300, 1.4, sym_flame),
+            L(780, 380, 780, 440, INK, lw(2)), PG([(766, 440), (780, 464), (794, 440)], INK),
+            E(780, 560, 150, 50, "#1d3a5c"), place(780, 540, 0.7, starbell_bud, True),
+            place(780, 760, 1.1, sym_moon)]
+
+
+def jp_stove():
+    return [place_at(300, 480, 0.6, 480, 560, lambda: stove(True, True)),
+            place(780, 300, 0.9, item_coal_sack_shape),
+            L(680, 300, 600, 330, INK, lw(2)), place(780, 620, 0.9, lambda: frost_pane(
+                -150, -120, 300, 240, "jp")), L(650, 620, 910, 620, RED, lw(3)),
+            L(780, 500, 780, 740, RED, lw(3), op=0),
+            place(300, 780, 1.2, sym_flame), place(780, 800, 1.0, sym_starbell, True)]
+
+
+def jp_burner():
+    return [place(300, 430, 0.75, lambda: [R(-100, -200, 200, 400, "#5d7a6e", rx=6),
+                                           sym_snowflake()]),
+            place(300, 720, 1.2, lambda: item_lantern_shape()), L(640, 500, 920, 500, INK, lw(2)),
+            place(780, 360, 1.4, sym_flame), place(780, 640, 1.2, sym_snowflake),
+            L(700, 560, 860, 720, RED, lw(3)), L(860, 560, 700, 720, RED, lw(3))]
+
+
+def jp_stars():
+    out = [R(110, 160, 390, 700, "#1f2f5c", rx=10)]
+    for i, (name, icon) in enumerate((("leaf", "leaf"), ("fish", "fish"), ("bell", "bell"))):
+        out.append(sym(icon, 300, 280 + i * 220, 110, **({"color": BRASS} if icon == "bell" else {})))
+    out += [place(780, 300, 1.5, sym_star), place_at(780, 620, 0.8, 240, 480,
+                                                      lambda: winch(True, True))]
+    return out
+
+
+def jp_winch():
+    return [place_at(300, 560, 1.0, 240, 480, lambda: winch(True, True)),
+            place(780, 330, 1.0, lambda: [
+        R(-150, -100, 300, 200, "#0d1530", sw=lw(1)), PG([(-150, -100), (150, -100), (180, -200),
+                                                          (-180, -200)], "#3c4a66")]),
+            L(780, 450, 780, 560, INK, lw(2)), PG([(766, 450), (780, 426), (794, 450)], INK),
+            place(780, 720, 1.2, item_crank_shape)]
+
+
+def jp_cellar():
+    return [place(300, 330, 1.3, sym_padlock, "#4d86d6"),
+            place_at(300, 680, 0.4, 510, 470, cellar_stairs),
+            place_at(780, 330, 0.5, 760, 300, coal_chute), place(780, 640, 0.9, item_coal_sack_shape),
+            L(780, 430, 780, 520, INK, lw(2)), PG([(766, 520), (780, 544), (794, 520)], INK)]
+
+
+def jp_maren():
+    return [R(110, 160, 390, 700, "#2a3a63", rx=10), P("M110 700 C250 640 360 700 500 660 L500 860 "
+                                                       "L110 860 Z", SNOW),
+            C(380, 560, 10, GLOW), glow(380, 560, 40, GLOW, 0.8),
+            place(250, 640, 0.9, lambda: [C(0, -80, 22, "#e2b48c"), P("M-30 40 C-30 -50 30 -50 30 40 Z",
+                                                                         TEAL)]),
+            place(780, 420, 2.4, sym_starbell, True), place(700, 760, 0.9, sym_bell),
+            place(860, 760, 0.9, sym_moon)]
+
+
+def jp_ending():
+    return [place_at(300, 460, 0.55, 540, 560, front_door), place(300, 800, 1.0, sym_flame),
+            place(780, 420, 2.4, sym_starbell, True), E(780, 640, 160, 50, "#1d3a5c"),
+            place(780, 780, 1.2, sym_moon)]
+
+
+JOURNAL_PAGES = [jp_starbell, jp_stove, jp_burner, jp_stars, jp_winch, jp_cellar, jp_maren,
+                 jp_ending]
+JOURNAL_NOTES = [
+    "the Starbell sleeps in the cold; warm water and a night wakes it",
+    "coal in the stove, warm pipes, the frost lets go",
+    "the little burner keeps the switch cabinet from freezing; a flame relights it",
+    "the three figures of stars and the roof vent",
+    "the crank on the winch opens the roof vent",
+    "the blue padlock, the cellar stairs, the coal chute",
+    "Maren walking out over the snow toward the far light",
+    "the last page: the door, or the pond",
+]
+
+
+def write_items(art):
+    for key, shape in ITEM_SHAPES.items():
+        if key.startswith("10"):
+            body = (lambda sh: lambda: [place_at(90, 90, 0.74, 15, 0, sh)])(shape)
+        else:
+            body = (lambda sh: lambda: [place(90, 90, 0.82, sh)])(shape)
+        draw_file(os.path.join(art, "items", "icon_%s.svg" % key), 180, 180, body)
+    for name, (draw, _, _) in sorted(CLOSEUPS.items()):
+        a, b = name[4:].split("_")
+        draw_file(os.path.join(art, "items", "closeup_%s_%s.svg" % (a, b)), W, H,
+                  lambda: [draw(), vignette(strength=0.3)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Interface pieces
+# ---------------------------------------------------------------------------------------------
+def ui_slot():
+    return [R(6, 6, 188, 188, "#3a2a22", rx=22, sw=5), R(20, 20, 160, 160, "#5a4234", rx=16,
+                                                        st="#2b1d16", sw=3),
+            R(26, 26, 148, 40, "#ffffff", rx=12, st="none", op=0.06)]
+
+
+def ui_slot_selected():
+    g = D.radial([(0.6, GLOW, 0), (1, GLOW, 0.7)])
+    return [R(0, 0, 200, 200, g, rx=26, st="none"), R(8, 8, 184, 184, "none", rx=22, st=YELLOW,
+                                                       sw=10),
+            R(8, 8, 184, 184, "none", rx=22, st="#fff6d0", sw=3)]
+
+
+def ui_arrow(direction):
+    if direction == "back":
+        return [R(6, 6, 248, 104, "#1c2438", rx=40, sw=4, op=0.85),
+                PG([(90, 34), (170, 34), (130, 82)], "#f6ecd6", sw=4)]
+    d = 1 if direction == "right" else -1
+    cx = 62
+    return [R(6, 6, 112, 208, "#1c2438", rx=40, sw=4, op=0.85),
+            PG([(cx - d * 22, 66), (cx + d * 28, 110), (cx - d * 22, 154)], "#f6ecd6", sw=4)]
+
+
+def ui_round(icon, size=140, color="#1c2438"):
+    r = size / 2
+    return [C(r, r, r - 6, color, sw=4), C(r, r, r - 16, "none", st="#8fa3c6", sw=2, op=0.6),
+            place(r, r, size / 140.0, icon)]
+
+
+def icon_menu():
+    return [R(-34, -28, 68, 10, "#f6ecd6", rx=5, st="none"), R(-34, -5, 68, 10, "#f6ecd6", rx=5,
+                                                                 st="none"),
+            R(-34, 18, 68, 10, "#f6ecd6", rx=5, st="none")]
+
+
+def icon_hint():
+    return [C(0, -10, 28, YELLOW, sw=3), R(-14, 16, 28, 18, IRON_L, rx=4, sw=3),
+            L(-40, -10, -50, -10, YELLOW, 4), L(40, -10, 50, -10, YELLOW, 4),
+            L(0, -48, 0, -58, YELLOW, 4)]
+
+
+def icon_close():
+    return [L(-26, -26, 26, 26, "#f6ecd6", 10), L(26, -26, -26, 26, "#f6ecd6", 10)]
+
+
+def icon_look():
+    return [C(-8, -8, 26, "#cfe6f5", sw=4), L(12, 12, 34, 34, "#c08455", 10)]
+
+
+def icon_howto():
+    return [P("M-18 -20 C-18 -44 22 -44 22 -20 C22 -4 2 -2 2 14", "none", st="#f6ecd6", sw=9),
+            C(2, 34, 6, "#f6ecd6", st="none")]
+
+
+def icon_save():
+    return [R(-32, -32, 64, 64, TEAL, rx=8, sw=3), R(-20, -32, 40, 22, "#cfe6f5", sw=2),
+            R(-20, 6, 40, 26, "#f6ecd6", sw=2)]
+
+
+def icon_music(on=True):
+    out = [S("M-10 24 L-10 -30 L30 -38 L30 16", "#f6ecd6", 6), C(-20, 24, 12, "#f6ecd6", st="none"),
+           C(20, 16, 12, "#f6ecd6", st="none")]
+    if not on:
+        out.append(L(-40, 40, 40, -40, RED, 8))
+    return out
+
+
+def icon_video():
+    return [R(-36, -26, 72, 52, RED, rx=14, sw=3), PG([(-10, -14), (16, 0), (-10, 14)], WHITE,
+                                                     st="none")]
+
+
+def icon_forum():
+    return [P("M-36 -26 L36 -26 L36 14 L0 14 L-16 32 L-14 14 L-36 14 Z", "#cfe6f5", sw=3),
+            C(-16, -6, 5, INK, st="none"), C(0, -6, 5, INK, st="none"), C(16, -6, 5, INK, st="none")]
+
+
+def icon_follow():
+    return [C(-12, -14, 14, "#cfe6f5", sw=3), P("M-36 30 C-36 4 12 4 12 30 Z", "#cfe6f5", sw=3),
+            L(24, -4, 24, 20, YELLOW, 6), L(12, 8, 36, 8, YELLOW, 6)]
+
+
+def icon_games():
+    return [R(-34, -18, 68, 44, "#cfe6f5", rx=10, sw=3), P("M-14 -18 C-14 -40 14 -40 14 -18",
+                                                           "none", sw=4)]
+
+
+def icon_share():
+    return [C(-22, 0, 10, "#cfe6f5", sw=3), C(20, -22, 10, "#cfe6f5", sw=3),
+            C(20, 22, 10, "#cfe6f5", sw=3), L(-14, -4, 12, -18, "#cfe6f5", 4),
+            L(-14, 4, 12, 18, "#cfe6f5", 4)]
+
+
+def icon_title():
+    return [P("M-34 0 L0 -30 L34 0 L34 32 L-34 32 Z", "#cfe6f5", sw=3), R(-8, 10, 16, 22, INK,
+                                                                          st="none")]
+
+
+def icon_offline():
+    return [P("M-30 -4 C-14 -22 14 -22 30 -4", "none", st="#f6ecd6", sw=6),
+            P("M-18 8 C-8 -2 8 -2 18 8", "none", st="#f6ecd6", sw=6), C(0, 22, 6, "#f6ecd6",
+                                                                        st="none"),
+            L(-34, -34, 34, 34, RED, 7)]
+
+
+def ui_button(w, h, color):
+    return [R(4, 4, w - 8, h - 8, color, rx=h / 2 - 4, sw=5),
+            R(16, 12, w - 32, h / 2 - 16, "#ffffff", rx=h / 4, st="none", op=0.14)]
+
+
+def ui_panel(w, h):
+    return [R(8, 8, w - 16, h - 16, "#f3e7cb", rx=36, st="#5a4234", sw=10),
+            R(30, 30, w - 60, h - 60, "none", rx=24, st="#c9b48a", sw=3),
+            place(60, 60, 0.4, sym_starbell), place(w - 60, 60, 0.4, sym_starbell),
+            place(60, h - 60, 0.4, sym_snowflake, "#8fb8d6"),
+            place(w - 60, h - 60, 0.4, sym_snowflake, "#8fb8d6")]
+
+
+def ui_dial(d):
+    return [R(4, 4, DIAL_W - 8, DIAL_H - 8, CREAM, rx=14, sw=5),
+            R(12, 14, DIAL_W - 24, 30, "#ffffff", rx=10, st="none", op=0.35),
+            L(12, DIAL_H / 2, DIAL_W - 12, DIAL_H / 2, "#d8cbb0", 2),
+            digit(d, DIAL_W / 2 - 42, DIAL_H / 2 - 70, 140, INK, 0.14)]
+
+
+def ui_answer():
+    return [R(6, 6, 208, 138, BRASS, rx=40, sw=5), R(20, 16, 180, 40, "#ffffff", rx=20, st="none",
+                                                      op=0.25),
+            place(110, 78, 0.9, sym_key, BRASS_D)]
+
+
+def ui_topbar():
+    g = D.linear([(0, "#151a29"), (1, "#222a40")])
+    return [R(0, 0, 1080, 140, g, st="none"), L(0, 138, 1080, 138, "#8fa3c6", 2, op=0.6)]
+
+
+def ui_inventory_bar():
+    g = D.linear([(0, "#2a1f1a"), (1, "#1a1310")])
+    return [R(0, 0, 1080, 440, g, st="none"), L(0, 2, 1080, 2, "#c9a06a", 3, op=0.7)]
+
+
+def ui_slider_track():
+    return [R(4, 14, 592, 32, "#3a2a22", rx=16, sw=4), R(12, 22, 576, 16, "#8fa3c6", rx=8,
+                                                         st="none", op=0.5)]
+
+
+def ui_slider_knob():
+    return [C(40, 40, 34, BRASS, sw=4), C(40, 40, 14, BRASS_D, st="none")]
+
+
+def full_background(kind):
+    """Title and ending screens, 1080 x 1920."""
+    out = []
+    if kind == "title":
+        sky = D.linear([(0, "#0b1230"), (1, "#3a5687")])
+        out += [R(0, 0, 1080, 1920, sky, st="none")]
+        rnd = rng_for("title")
+        for _ in range(90):
+            out.append(C(rnd.random() * 1080, rnd.random() * 1100, 1.5 + rnd.random() * 2.5, WHITE,
+                         st="none", op=0.7))
+        out += [C(820, 300, 80, "#f7e7a6", st="none"), glow(820, 300, 240, "#f7e7a6", 0.3),
+                P("M0 1300 C200 1220 420 1280 600 1240 C780 1200 940 1260 1080 1230 L1080 1920 "
+                  "L0 1920 Z", "#dfe8f3", st="none"),
+                P("M0 1420 C260 1360 520 1440 760 1390 C900 1360 1000 1400 1080 1380 L1080 1920 "
+                  "L0 1920 Z", SNOW, st="none")]
+        # the glasshouse on the moor, its windows lit
+        out += [glow(540, 1150, 420, GLOW, 0.35),
+                P("M240 1320 L240 1060 L540 860 L840 1060 L840 1320 Z", "#2f4770", sw=6, op=0.95)]
+        for i in range(1, 6):
+            out.append(L(240 + i * 100, 1320, 240 + i * 100, 1060 - (0 if i in (0, 6) else 0) -
+                         (i * 100 if i <= 3 else (6 - i) * 100) * 0.66, IRON_D, 6))
+        out += [L(240, 1190, 840, 1190, IRON_D, 6), R(470, 1200, 140, 120, GLOW, sw=6),
+                place(540, 1010, 1.4, sym_starbell, True)]
+    else:
+        good = kind == "ending2"
+        sky = D.linear([(0, "#f3b27a" if not good else "#9fb4ff"), (1, "#fbe3c0" if not good
+                                                                     else "#e8f0ff")])
+        out += [R(0, 0, 1080, 1920, sky, st="none"),
+                C(540, 1250, 220, "#fff3c9", st="none", op=0.9), glow(540, 1250, 600, "#fff3c9",
+                                                                      0.5),
+                P("M0 1300 C200 1240 420 1300 600 1260 C780 1220 940 1280 1080 1250 L1080 1920 "
+                  "L0 1920 Z", "#eef3f8", st="none")]
+        if good:
+            out += [place(540, 1420, 4, sym_starbell, True)]
+        else:
+            out += [place_at(300, 1500, 0.6, 540, 560, front_door)]
+            for k in range(6):
+                out.append(E(560 + k * 70, 1600 + k * 50, 16, 26, "#c9d3da", st="none"))
+    return out
+
+
+def write_ui(art):
+    ui = os.path.join(art, "ui")
+    items = [
+        ("slot.svg", 200, 200, ui_slot), ("slot_selected.svg", 200, 200, ui_slot_selected),
+        ("arrow_left.svg", 124, 220, lambda: ui_arrow("left")),
+        ("arrow_right.svg", 124, 220, lambda: ui_arrow("right")),
+        ("arrow_back.svg", 260, 116, lambda: ui_arrow("back")),
+        ("button_menu.svg", 140, 140, lambda: ui_round(icon_menu)),
+        ("button_hint.svg", 140, 140, lambda: ui_round(icon_hint)),
+        ("button_howto.svg", 140, 140, lambda: ui_round(icon_howto)),
+        ("button_close.svg", 120, 120, lambda: ui_round(icon_close, 120, "#7a3b2e")),
+        ("button_look.svg", 120, 120, lambda: ui_round(icon_look, 120)),
+        ("icon_save.svg", 140, 140, lambda: ui_round(icon_save)),
+        ("icon_music_on.svg", 140, 140, lambda: ui_round(icon_music)),
+        ("icon_music_off.svg", 140, 140, lambda: ui_round(lambda: icon_music(False))),
+        ("icon_video.svg", 140, 140, lambda: ui_round(icon_video)),
+        ("icon_forum.svg", 140, 140, lambda: ui_round(icon_forum)),
+        ("icon_follow.svg", 140, 140, lambda: ui_round(icon_follow)),
+        ("icon_games.svg", 140, 140, lambda: ui_round(icon_games)),
+        ("icon_share.svg", 140, 140, lambda: ui_round(icon_share)),
+        ("icon_title.svg", 140, 140, lambda: ui_round(icon_title)),
+        ("icon_offline.svg", 140, 140, lambda: ui_round(icon_offline, 140, "#7a3b2e")),
+        ("button_brass.svg", 620, 150, lambda: ui_button(620, 150, BRASS_D)),
+        ("button_teal.svg", 620, 150, lambda: ui_button(620, 150, TEAL)),
+        ("button_plum.svg", 620, 150, lambda: ui_button(620, 150, "#7a4b6b")),
+        ("button_small.svg", 300, 130, lambda: ui_button(300, 130, TEAL)),
+        ("window_panel.svg", 960, 1400, lambda: ui_panel(960, 1400)),
+        ("dialog_panel.svg", 900, 620, lambda: ui_panel(900, 620)),
+        ("topbar.svg", 1080, 140, ui_topbar), ("inventory_bar.svg", 1080, 440, ui_inventory_bar),
+        ("slider_track.svg", 600, 60, ui_slider_track), ("slider_knob.svg", 80, 80, ui_slider_knob),
+        ("lock_answer.svg", 220, 150, ui_answer),
+        ("title_bg.svg", 1080, 1920, lambda: full_background("title")),
+        ("ending1_bg.svg", 1080, 1920, lambda: full_background("ending1")),
+        ("ending2_bg.svg", 1080, 1920, lambda: full_background("ending2")),
+    ]
+    for d in range(10):
+        items.append(("dial_%d.svg" % d, DIAL_W, DIAL_H, (lambda k: lambda: ui_dial(k))(d)))
+    for name, w, h, painter in items:
+        draw_file(os.path.join(ui, name), w, h, painter)

@@ -19,21 +19,24 @@ uint32_t read_le32(const unsigned char* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
-// What is wrong with a WAVE file's chunks, or empty if nothing is. Every chunk must lie within
-// the file and the format must come before the data: decoders take the sizes on trust and would
-// ask for gigabytes. The decoder also takes a file that starts at "WAVE" without the RIFF
-// header; files of other kinds are left to it.
-std::string wave_problem(std::FILE* f, uint64_t file_size) {
+// What is wrong with a clip file, or empty if nothing is. Clips are WAV or Ogg: the decoders of
+// the other kinds the mixer would try are never needed, and some of them leak on bad files. In
+// a WAV every chunk must lie within the file and the format must come before the data, since
+// the decoder takes the sizes on trust and would ask for gigabytes; it also takes a file that
+// starts at "WAVE" without the RIFF header.
+std::string clip_file_problem(std::FILE* f, uint64_t file_size) {
   unsigned char head[12];
   const size_t n = std::fread(head, 1, sizeof head, f);
   uint64_t at = 0;
-  if (n >= 4 && std::memcmp(head, "WAVE", 4) == 0) {
+  if (n >= 4 && std::memcmp(head, "OggS", 4) == 0) {
+    return {};
+  } else if (n >= 4 && std::memcmp(head, "WAVE", 4) == 0) {
     at = 4;
   } else if (n >= 4 && std::memcmp(head, "RIFF", 4) == 0) {
     if (n < 12 || std::memcmp(head + 8, "WAVE", 4) != 0) return "a RIFF file that is not WAVE";
     at = 12;
   } else {
-    return {};
+    return "neither a WAV nor an Ogg file";
   }
   bool format = false;
   for (int chunks = 0; chunks < 4096; ++chunks) {
@@ -65,7 +68,7 @@ std::string clip_problem(const std::string& file) {
   if (ec) return "cannot tell its size";
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) return "cannot open it";
-  std::string problem = wave_problem(f, size);
+  std::string problem = clip_file_problem(f, size);
   std::fclose(f);
   return problem;
 }

@@ -48,6 +48,19 @@ Letterbox fit(float w, float h) {
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// True when every pixel of an ARGB8888 surface has full alpha.
+bool is_opaque(const SDL_Surface& s) {
+  if (s.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&s)) return false;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
+                                                        static_cast<size_t>(y) * s.pitch);
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < s.w; ++x) all &= row[x];
+    if ((all & 0xFF000000u) != 0xFF000000u) return false;
+  }
+  return true;
+}
+
 uint32_t read_be32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
@@ -175,6 +188,7 @@ class SdlGfx final : public Gfx {
     int prev = -1, next = -1;  // least recently drawn last
     bool listed = false;
     bool failed = false;
+    bool opaque = false;  // every decoded pixel has full alpha: drawn untinted, no blending
   };
 
   Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
@@ -374,6 +388,13 @@ bool SdlGfx::decode(Pic& p, int want_w) {
     p.natural_w = s->w;
     p.natural_h = s->h;
   }
+  // The renderer draws into ARGB8888; a texture in that format is copied without converting
+  // every pixel on every draw.
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (argb) s = std::move(argb);
+  }
+  p.opaque = is_opaque(*s);
   size_t bytes = static_cast<size_t>(s->w) * s->h * 4;
   make_room(bytes);
   p.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
@@ -408,9 +429,13 @@ SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
     int want = std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
     bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
     if (!fits) {
+      // Rasterized at exactly the drawn size, a picture is copied pixel for pixel; only one
+      // that has grown since gets headroom, so growing it a little at a time does not
+      // rasterize it again on every frame.
+      bool grew = p.tex_w > 0 && p.tex_w < want;
       forget(id);
-      int headroom = std::min(kMaxSvgSide, want + want / 4);
-      if (!decode(p, want < 64 ? want : headroom)) return nullptr;
+      int side = grew && want >= 64 ? std::min(kMaxSvgSide, want + want / 4) : want;
+      if (!decode(p, side)) return nullptr;
     }
   } else if (!p.texture) {
     if (p.natural_w > 0) make_room(static_cast<size_t>(p.natural_w) * p.natural_h * 4);
@@ -518,7 +543,12 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   }
   if (!bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
   SDL_Texture* t = texture_for(p.id, dst.w * box_.scale, dst.h * box_.scale);
-  if (!t) return;
+  if (!t) {
+    // A file that would not decode (said once, when it failed) shows as its tinted rectangle,
+    // as an element without a picture does, rather than as nothing at all.
+    draw_rect({dst.x, dst.y, dst.w * fill, dst.h}, tint);
+    return;
+  }
   const Pic& pic = pics_[p.id];
   set_clip(true);
   SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
@@ -530,7 +560,12 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
               dst.h * box_.scale};
   // The turn is about the whole rectangle's centre even when only part of it is filled.
   SDL_FPoint centre{dst.w * box_.scale / 2, dst.h * box_.scale / 2};
+  // An opaque picture drawn upright at full alpha covers what is under it: copying it without
+  // blending is several times faster in the software renderer (a room's view is one).
+  const bool cover = pic.opaque && tint.a >= 1 && rotation == 0;
+  if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   blit(t, &src, d, rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void SdlGfx::draw_rect(Rect dst, Color color) {

@@ -19,6 +19,7 @@ namespace {
 struct Error {
   int line = 0;
   std::string object, field, message;
+  int file = 0;  // index into the load's files: the scene, then what it includes
 };
 
 // ---- tokens: one logical line each, a list that spans lines included ----
@@ -35,6 +36,7 @@ struct Line {
   int number = 0;  // where it starts
   int indent = 0;  // spaces
   std::vector<Token> tokens;
+  int file = 0;  // which file of the load it comes from
 };
 
 bool ends_bare(char c) {
@@ -178,6 +180,7 @@ struct FieldDecl {
   const FieldInfo* info = nullptr;
   SceneValue value;
   int line = 0;
+  int file = 0;
 };
 
 struct ComponentDecl {
@@ -231,11 +234,13 @@ class Parser {
   };
 
   bool fail(Error& err, int line, std::string message) {
-    err = {line, current_ >= 0 ? path_of(objects_, current_) : "", field_, std::move(message)};
+    err = {line, current_ >= 0 ? path_of(objects_, current_) : "", field_, std::move(message),
+           file_};
     return false;
   }
 
   bool parse_line(const Line& line, Error& err) {
+    file_ = line.file;
     current_ = -1;
     field_.clear();
     const Token& first = line.tokens[0];
@@ -349,7 +354,7 @@ class Parser {
     if (!info) return fail(err, line.number, comp.type->name + " has no field " + field_);
     for (const FieldDecl& f : comp.fields)
       if (f.info == info) return fail(err, line.number, "set twice");
-    FieldDecl f{info, {}, line.number};
+    FieldDecl f{info, {}, line.number, line.file};
     size_t i = 2;
     std::string message;
     if (!parse_value(line.tokens, i, f.value, message)) return fail(err, line.number, message);
@@ -408,6 +413,7 @@ class Parser {
   std::vector<ObjectDecl>& objects_;
   std::vector<Open> stack_;
   int current_ = -1;  // the object the line at hand names or belongs to
+  int file_ = 0;      // the file the line at hand comes from
   std::string field_;
 };
 
@@ -492,8 +498,8 @@ class SceneLoad final : public LoadContext {
   int32_t next_id_ = 0;
 };
 
-void report(std::string_view file, const Error& e) {
-  std::string text = std::string(file) + ":" + std::to_string(e.line) + ": ";
+void report(const std::vector<std::string>& files, const Error& e) {
+  std::string text = files[static_cast<size_t>(e.file)] + ":" + std::to_string(e.line) + ": ";
   if (!e.object.empty()) text += "object " + e.object + (e.field.empty() ? ": " : ", ");
   if (!e.field.empty()) text += "field " + e.field + ": ";
   log_error(text + e.message);
@@ -508,15 +514,55 @@ bool read_file(const std::string& path, std::string& out) {
   return true;
 }
 
+// Splits a file into lines and splices in the files its top-level `include "NAME"` lines name
+// (relative to the scenes folder), so a big scene can keep generated and hand-written parts
+// apart. Every line remembers its file, so errors still name the right file and line.
+bool read_lines(std::string_view text, int file, std::vector<std::string>& files,
+                const std::string& scenes, std::vector<Line>& out, Error& err, int depth) {
+  std::vector<Line> lines;
+  if (!Lexer(text).run(lines, err)) {
+    err.file = file;
+    return false;
+  }
+  for (Line& l : lines) {
+    l.file = file;
+    const Token& first = l.tokens[0];
+    if (first.kind != Token::Word || first.text != "include") {
+      out.push_back(std::move(l));
+      continue;
+    }
+    err = {l.number, {}, {}, {}, file};
+    if (l.indent != 0 || l.tokens.size() != 2 || l.tokens[1].kind != Token::String) {
+      err.message = "include takes one \"file name\", at the start of a line";
+      return false;
+    }
+    if (depth >= 8) {
+      err.message = "includes nest more than 8 deep (does a file include itself?)";
+      return false;
+    }
+    std::string path = (std::filesystem::path(scenes) / l.tokens[1].text).string(), part;
+    if (!read_file(path, part)) {
+      err.message = "cannot read included file " + path;
+      return false;
+    }
+    files.push_back(path);
+    if (!read_lines(part, static_cast<int>(files.size()) - 1, files, scenes, out, err, depth + 1))
+      return false;
+  }
+  return true;
+}
+
 // Parses the whole file before creating anything; then creates every object and component,
 // sets every field (so references reach objects declared further down), and wakes them.
 bool load_into(std::string_view text, std::string_view file, World& world,
                const std::string& folder, Gfx* gfx, Audio* audio, bool awaken) {
+  std::vector<std::string> files{std::string(file)};
   std::vector<Line> lines;
   std::vector<ObjectDecl> decls;
   Error err;
-  if (!Lexer(text).run(lines, err) || !Parser(decls).run(lines, err)) {
-    report(file, err);
+  const std::string scenes = (std::filesystem::path(folder) / "scenes").string();
+  if (!read_lines(text, 0, files, scenes, lines, err, 0) || !Parser(decls).run(lines, err)) {
+    report(files, err);
     return false;
   }
 
@@ -542,7 +588,8 @@ bool load_into(std::string_view text, std::string_view file, World& world,
       for (const FieldDecl& f : c.fields) {
         std::string message = f.info->set(target, f.value, ctx);
         if (message.empty()) continue;
-        report(file, Error{f.line, path_of(decls, static_cast<int>(i)), f.info->name, message});
+        report(files,
+               Error{f.line, path_of(decls, static_cast<int>(i)), f.info->name, message, f.file});
         for (size_t k = 0; k < decls.size(); ++k)
           if (decls[k].parent < 0) ctx.objects[k]->destroy();
         return false;

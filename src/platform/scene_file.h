@@ -15,6 +15,9 @@
 //         onClick = @Controller:MovesTitleVesk.NewScene
 //     object "Panel Rooms" inactive    -- a name with spaces is quoted
 //
+//   include "room/views.scene"        -- splices in another file (relative to scenes/),
+//                                        so generated and hand-written parts stay apart
+//
 // Indent is two spaces a level; a tab anywhere outside a string is an error. `#` starts a
 // comment anywhere outside a string. `keep` is for root objects only; names hold no '/'.
 //

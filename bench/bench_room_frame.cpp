@@ -1,0 +1,117 @@
+// A room frame as the player sees it, offscreen at 1080x2340 in the software renderer: every
+// component's every-frame work and the drawing of one view, the inventory bar with all ten
+// icons and the menu window open over them. Beside it, the floor: SDL drawing the same
+// pictures, rectangles and glyph quads straight onto a surface (goal: at most 1.5 times it).
+// The game's own share of the frame, everything but SDL's drawing, is the paired difference
+// of the two (goal: under 0.2 ms), with the frame run without any drawing as a check on it;
+// and no heap allocation per frame once the room is steady.
+//
+// Times are the thread's CPU time, frame by frame, game and floor taken in turns so a busy
+// neighbour on the machine weighs on both alike.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/flags.h"
+#include "figures.h"
+#include "platform/engine.h"
+#include "platform/runner.h"
+#include "platform/scene_file.h"
+#include "platform/store.h"
+#include "platform/world.h"
+#include "recording_gfx.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+[[gnu::noinline]] void* operator new(size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace vesk;
+using namespace vesk::figures;
+
+constexpr int kScreenW = 1080, kScreenH = 2340;
+constexpr int kFrames = 300;
+
+// The room after the first-visit windows, with all ten items held, view 1 shown and the menu
+// slid open.
+std::string room_with_menu_open() {
+  std::string s;
+  s += "flag " + std::to_string(kFlagStoryClosed) + " 1\n";
+  s += "flag " + std::to_string(kFlagHowtoplayClosed) + " 1\n";
+  for (int item = 1; item <= 10; ++item) s += "flag " + std::to_string(flag_obtained(item)) + " 1\n";
+  s += "frames 1\ncall MovesVesk.STAGE001\ncall MovesWindowVesk.MenuOpen\nwait 1.5\n";
+  return s;
+}
+
+void BM_RoomFrame(benchmark::State& state) {
+  TempFolder tmp("bench-room-frame");
+  Options o;
+  o.scene = "veskroom1";
+  o.draw_all = true;
+  o.offline = true;
+  o.store = tmp.file("store.sqlite");
+  o.cache = tmp.path();
+  ScriptRunner runner(o, kContent);
+  Engine& engine = runner.engine();
+  auto recorder_owned = std::make_unique<RecordingGfx>(std::move(engine.gfx));
+  RecordingGfx* rec = recorder_owned.get();
+  engine.gfx = std::move(recorder_owned);
+  engine.scenes = std::make_unique<SceneLibrary>(kContent, engine.gfx.get(), engine.audio.get());
+  if (!runner.start() || runner.run(room_with_menu_open(), "room") != kScriptPassed) {
+    state.SkipWithError(("the room did not get ready: " + runner.message()).c_str());
+    return;
+  }
+  World& world = *engine.world;
+  FrameInput in;
+  for (int i = 0; i < 30; ++i) world.frame(in);  // steady: pictures decoded, labels laid out
+  rec->set_recording(true);
+  world.frame(in);
+  rec->set_recording(false);
+  DirectSdlFrame floor(*rec, kContent, kScreenW, kScreenH);
+  for (int i = 0; i < 10; ++i) floor.draw();
+
+  std::vector<double> game, direct, own, dry;
+  long allocs = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kFrames; ++i) {
+      long before = g_allocs.load();
+      double t0 = cpu_ms();
+      world.frame(in);
+      double t1 = cpu_ms();
+      allocs += g_allocs.load() - before;
+      floor.draw();
+      double t2 = cpu_ms();
+      rec->set_forward(false);
+      world.frame(in);
+      double t3 = cpu_ms();
+      rec->set_forward(true);
+      game.push_back(t1 - t0);
+      direct.push_back(t2 - t1);
+      own.push_back((t1 - t0) - (t2 - t1));
+      dry.push_back(t3 - t2);
+    }
+  }
+  report(state, median(game), median(direct));
+  state.counters["own_ms"] = median(own);
+  state.counters["undrawn_ms"] = median(dry);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
+  state.counters["draw_calls"] = static_cast<double>(rec->calls().size());
+  state.counters["sdl_calls"] = static_cast<double>(floor.operations());
+}
+BENCHMARK(BM_RoomFrame)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

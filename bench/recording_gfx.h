@@ -1,0 +1,307 @@
+// A Gfx in front of the real one that can write down one frame's drawing, and the same
+// drawing done with SDL alone: the floor of a game frame is SDL putting the same pictures,
+// rectangles and glyph quads on the same 1080x2340 software surface.
+#pragma once
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+
+namespace vesk::figures {
+
+class RecordingGfx final : public Gfx {
+ public:
+  enum class Kind { Picture, Rect, Text, Overlay };
+  struct Call {
+    Kind kind;
+    Picture picture;
+    Rect dst;  // canvas units; screen pixels for an overlay
+    float rotation = 0;
+    Color color;
+    float fill = 1;
+    int atlas = -1;
+    std::vector<TextVertex> verts;
+    Vec2 origin;
+  };
+  struct Source {
+    std::string path;  // empty for a picture made in memory
+    int w = 0, h = 0;
+  };
+
+  explicit RecordingGfx(std::unique_ptr<Gfx> inner) : inner_(std::move(inner)) {}
+
+  // Draw through to the real renderer (a game frame) or not at all (everything but drawing).
+  void set_forward(bool on) { forward_ = on; }
+  // Write down the calls of the frames that follow.
+  void set_recording(bool on) {
+    recording_ = on;
+    if (on) calls_.clear();
+  }
+  const std::vector<Call>& calls() const { return calls_; }
+  const Source* source(Picture p) const {
+    auto it = sources_.find(p.id);
+    return it == sources_.end() ? nullptr : &it->second;
+  }
+  Gfx& inner() { return *inner_; }
+
+  Picture load_picture(std::string_view path) override {
+    Picture p = inner_->load_picture(path);
+    if (p) sources_[p.id].path = std::string(path);
+    return p;
+  }
+  Picture make_picture(int w, int h) override {
+    Picture p = inner_->make_picture(w, h);
+    if (p) sources_[p.id] = {"", w, h};
+    return p;
+  }
+  void set_pixels(Picture p, const Image& pixels) override {
+    inner_->set_pixels(p, pixels);
+    if (p) sources_[p.id] = {"", pixels.w, pixels.h};
+  }
+  Vec2 picture_size(Picture p) override { return inner_->picture_size(p); }
+  int layout_text(std::string_view text, const TextStyle& style, float box_w, float box_h,
+                  std::vector<TextVertex>& out) override {
+    return inner_->layout_text(text, style, box_w, box_h, out);
+  }
+  void begin_frame() override {
+    if (forward_) inner_->begin_frame();
+  }
+  void draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) override {
+    if (recording_) calls_.push_back({Kind::Picture, p, dst, rotation, tint, fill, -1, {}, {}});
+    if (forward_) inner_->draw_picture(p, dst, rotation, tint, fill);
+  }
+  void draw_rect(Rect dst, Color color) override {
+    if (recording_) calls_.push_back({Kind::Rect, {}, dst, 0, color, 1, -1, {}, {}});
+    if (forward_) inner_->draw_rect(dst, color);
+  }
+  void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
+                 float rotation) override {
+    if (recording_)
+      calls_.push_back({Kind::Text, {}, {}, rotation, {}, 1, atlas, {verts.begin(), verts.end()},
+                        origin});
+    if (forward_) inner_->draw_text(atlas, verts, origin, rotation);
+  }
+  void draw_overlay(Picture p, Rect screen_px, Color tint) override {
+    if (recording_) calls_.push_back({Kind::Overlay, p, screen_px, 0, tint, 1, -1, {}, {}});
+    if (forward_) inner_->draw_overlay(p, screen_px, tint);
+  }
+  void end_frame() override {
+    if (forward_) inner_->end_frame();
+  }
+  Vec2 screen_size() const override { return inner_->screen_size(); }
+  Vec2 screen_to_canvas(Vec2 px) const override { return inner_->screen_to_canvas(px); }
+  Vec2 canvas_to_screen(Vec2 c) const override { return inner_->canvas_to_screen(c); }
+  bool read_screen(Image& out) override { return inner_->read_screen(out); }
+
+ private:
+  std::unique_ptr<Gfx> inner_;
+  bool forward_ = true;
+  bool recording_ = false;
+  std::vector<Call> calls_;
+  std::map<int, Source> sources_;
+};
+
+// The recorded frame, replayed with SDL calls only. Pictures are decoded once, up front, at
+// the size they are drawn, in the surface's own format, and copied without blending where
+// they are opaque: the best a hand-written SDL program would do.
+class DirectSdlFrame {
+ public:
+  DirectSdlFrame(const RecordingGfx& rec, const std::string& content, int w, int h) {
+    screen_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    r_ = SDL_CreateSoftwareRenderer(screen_);
+    Vec2 o = rec.canvas_to_screen({0, 0});
+    Vec2 e = rec.canvas_to_screen({kCanvasWidth, kCanvasHeight});
+    scale_ = (e.x - o.x) / kCanvasWidth;
+    ox_ = o.x;
+    oy_ = o.y;
+    canvas_ = {static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y)),
+               static_cast<int>(std::ceil(e.x - o.x)), static_cast<int>(std::ceil(e.y - o.y))};
+    atlas_ = make_atlas();
+    for (const auto& c : rec.calls()) add(rec, c, content);
+  }
+  ~DirectSdlFrame() {
+    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+    if (atlas_) SDL_DestroyTexture(atlas_);
+    SDL_DestroyRenderer(r_);
+    SDL_FreeSurface(screen_);
+  }
+  DirectSdlFrame(const DirectSdlFrame&) = delete;
+  DirectSdlFrame& operator=(const DirectSdlFrame&) = delete;
+
+  void draw() {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_RenderSetClipRect(r_, &canvas_);
+    for (const Op& op : ops_) {
+      switch (op.kind) {
+        case RecordingGfx::Kind::Picture:
+          SDL_SetTextureColorMod(op.texture, op.rgba.r, op.rgba.g, op.rgba.b);
+          SDL_SetTextureAlphaMod(op.texture, op.rgba.a);
+          SDL_SetTextureBlendMode(op.texture, op.blend);
+          if (op.rotation == 0)
+            SDL_RenderCopyF(r_, op.texture, &op.src, &op.dst);
+          else
+            SDL_RenderCopyExF(r_, op.texture, &op.src, &op.dst, op.rotation, nullptr,
+                              SDL_FLIP_NONE);
+          break;
+        case RecordingGfx::Kind::Rect:
+        case RecordingGfx::Kind::Overlay:
+          SDL_SetRenderDrawBlendMode(r_, op.blend);
+          SDL_SetRenderDrawColor(r_, op.rgba.r, op.rgba.g, op.rgba.b, op.rgba.a);
+          SDL_RenderFillRectF(r_, &op.dst);
+          break;
+        case RecordingGfx::Kind::Text:
+          SDL_RenderGeometry(r_, atlas_, op.verts.data(), static_cast<int>(op.verts.size()),
+                             op.indices.data(), static_cast<int>(op.indices.size()));
+          break;
+      }
+    }
+    SDL_RenderFlush(r_);
+  }
+  size_t operations() const { return ops_.size(); }
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    int w = 0, h = 0;
+  };
+  struct Op {
+    RecordingGfx::Kind kind = RecordingGfx::Kind::Rect;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double rotation = 0;
+    SDL_Color rgba{};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+  };
+
+  static Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
+  }
+  SDL_FRect to_screen(Rect r) const {
+    return {ox_ + r.x * scale_, oy_ + r.y * scale_, r.w * scale_, r.h * scale_};
+  }
+  static bool intersects_canvas(Rect r) {
+    return r.x < kCanvasWidth && r.y < kCanvasHeight && r.x + r.w > 0 && r.y + r.h > 0;
+  }
+
+  SDL_Texture* make_atlas() {
+    const int side = 1024;
+    std::vector<uint32_t> px(size_t{side} * side);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 3 ? 0xFFu : 0x40u) << 24 | 0xFFFFFF;
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    SDL_UpdateTexture(t, nullptr, px.data(), side * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  }
+
+  Texture texture(const RecordingGfx::Source& s, int want_w, const std::string& content) {
+    std::string key = s.path + "@" + std::to_string(s.path.empty() ? s.w : want_w);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Surface* img = nullptr;
+    if (s.path.empty()) {
+      img = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_FillRect(img, nullptr, 0x80FFFFFF);
+    } else {
+      std::string full = s.path[0] == '/' ? s.path : content + "/" + s.path;
+      if (full.ends_with(".svg")) {
+        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
+          img = IMG_LoadSizedSVG_RW(rw, want_w, 0);
+          SDL_RWclose(rw);
+        }
+      } else {
+        img = IMG_Load(full.c_str());
+      }
+    }
+    Texture t;
+    if (img) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(img);
+      t.opaque = true;
+      const auto* px = static_cast<const uint32_t*>(argb->pixels);
+      for (int i = 0; i < argb->w * argb->h; ++i) t.opaque = t.opaque && px[i] >> 24 == 0xFF;
+      t.w = argb->w;
+      t.h = argb->h;
+      t.texture = SDL_CreateTextureFromSurface(r_, argb);
+      SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+      SDL_FreeSurface(argb);
+    }
+    textures_[key] = t;
+    return t;
+  }
+
+  void add(const RecordingGfx& rec, const RecordingGfx::Call& c, const std::string& content) {
+    Op op;
+    op.kind = c.kind;
+    op.rgba = {byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a)};
+    switch (c.kind) {
+      case RecordingGfx::Kind::Picture: {
+        const RecordingGfx::Source* s = rec.source(c.picture);
+        if (!s || c.fill <= 0 || c.color.a <= 0 || !intersects_canvas(c.dst)) return;
+        SDL_FRect d = to_screen(c.dst);
+        Texture t = texture(*s, static_cast<int>(std::ceil(std::fabs(d.w))), content);
+        if (!t.texture) return;
+        op.texture = t.texture;
+        op.src = {0, 0, std::max(1, static_cast<int>(std::lround(t.w * std::fmin(c.fill, 1)))),
+                  t.h};
+        d.w *= std::fmin(c.fill, 1);
+        op.dst = d;
+        op.rotation = c.rotation;
+        op.blend = t.opaque && c.color.a >= 1 && c.rotation == 0 ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND;
+        break;
+      }
+      case RecordingGfx::Kind::Rect:
+        if (c.color.a <= 0 || !intersects_canvas(c.dst)) return;
+        op.dst = to_screen(c.dst);
+        op.blend = c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        break;
+      case RecordingGfx::Kind::Overlay:
+        if (c.color.a <= 0) return;
+        op.dst = {c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+        break;
+      case RecordingGfx::Kind::Text: {
+        float a = c.rotation * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+        for (size_t q = 0; q + 3 < c.verts.size(); q += 4) {
+          const TextVertex* v = &c.verts[q];
+          if (v[2].pos.x == v[0].pos.x || v[2].pos.y == v[0].pos.y) continue;
+          if (v[0].color.a <= 0 && v[2].color.a <= 0) continue;
+          int base = static_cast<int>(op.verts.size());
+          for (int i = 0; i < 4; ++i) {
+            float x = c.origin.x + v[i].pos.x * cs - v[i].pos.y * sn;
+            float y = c.origin.y + v[i].pos.x * sn + v[i].pos.y * cs;
+            op.verts.push_back({{std::round(ox_ + x * scale_), std::round(oy_ + y * scale_)},
+                                {byte(v[i].color.r), byte(v[i].color.g), byte(v[i].color.b),
+                                 byte(v[i].color.a)},
+                                {v[i].uv.x, v[i].uv.y}});
+          }
+          for (int k : {0, 1, 2, 0, 2, 3}) op.indices.push_back(base + k);
+        }
+        if (op.verts.empty()) return;
+        break;
+      }
+    }
+    ops_.push_back(std::move(op));
+  }
+
+  SDL_Surface* screen_ = nullptr;
+  SDL_Renderer* r_ = nullptr;
+  float scale_ = 1, ox_ = 0, oy_ = 0;
+  SDL_Rect canvas_{};
+  SDL_Texture* atlas_ = nullptr;
+  std::map<std::string, Texture> textures_;
+  std::vector<Op> ops_;
+};
+
+}  // namespace vesk::figures

@@ -1,0 +1,272 @@
+// Bad files met while the game runs: pictures and clips that are missing or broken, and stored
+// values outside the written 0 and 1. Each costs one error line; pictures show as a plain
+// rectangle in their element's colour, clips stay silent, and the game goes on.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/vesk_flag_manager.h"
+#include "platform/audio.h"
+#include "platform/audio_null.h"
+#include "platform/audio_sdl.h"
+#include "platform/gfx.h"
+#include "platform/gfx_sdl.h"
+#include "platform/store.h"
+#include "platform/store_sqlite.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "trace_recorder.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LogRecorder;
+using test::ScopedEnv;
+using test::TempFolder;
+using test::TraceRecorder;
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string random_bytes(size_t n) {
+  std::mt19937 rng(7);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+// A real 8x8 PNG, to cut short.
+std::string png_bytes() {
+  Image img;
+  img.w = img.h = 8;
+  img.rgba.assign(8 * 8 * 4, 0x80);
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(encode_png(img, out));
+  return {out.begin(), out.end()};
+}
+
+struct BadPicture {
+  const char* name;
+  std::function<std::string()> bytes;  // nullptr: no file at all
+  bool svg = false;
+};
+
+// SDL_image's SVG rasterizer loses a few bytes on some malformed documents. That is not the
+// game's leak, and it happens once per file: a picture that failed is never decoded again.
+class RasterizerLeaks {
+ public:
+  explicit RasterizerLeaks(bool svg) : on_(svg) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (on_) __lsan_disable();
+#endif
+  }
+  ~RasterizerLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (on_) __lsan_enable();
+#endif
+  }
+  RasterizerLeaks(const RasterizerLeaks&) = delete;
+  RasterizerLeaks& operator=(const RasterizerLeaks&) = delete;
+
+ private:
+  bool on_;
+};
+
+const BadPicture kBadPictures[] = {
+    {"missing.png", nullptr},
+    {"empty.png", [] { return std::string(); }},
+    {"header_only.png", [] { return png_bytes().substr(0, 33); }},
+    {"cut_in_half.png", [] { return png_bytes().substr(0, png_bytes().size() / 2); }},
+    {"random.png", [] { return random_bytes(3000); }},
+    {"sizeless.svg", [] { return std::string("<svg"); }, true},
+    {"not_xml.svg", [] { return random_bytes(500); }, true},
+    {"huge_size.svg",
+     [] { return std::string("<svg width=\"1e30\" height=\"1e30\"><rect width=\"1\"/></svg>"); }},
+};
+
+void PrintTo(const BadPicture& p, std::ostream* out) { *out << p.name; }
+
+class BadPictureTest : public ::testing::TestWithParam<BadPicture> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, BadPictureTest, ::testing::ValuesIn(kBadPictures),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == '.') c = '_';
+                           return n;
+                         });
+
+TEST_P(BadPictureTest, ShowsItsElementsColourWithOneErrorLine) {
+  TempFolder content;
+  const BadPicture& bad = GetParam();
+  if (bad.bytes) write_bytes(content.file(bad.name), bad.bytes());
+  auto gfx = make_surface_gfx(108, 192, content.path());
+  Services services;
+  services.gfx = gfx.get();
+  World world(services);
+  LogRecorder errors;
+
+  Object& o = world.create_object("Picture");
+  o.set_size({1080, 1920});
+  UiImage& image = o.add<UiImage>();
+  image.picture = gfx->load_picture(bad.name);
+  image.color = {1, 0, 0, 1};
+  {
+    RasterizerLeaks outside(bad.svg);
+    for (int i = 0; i < 3; ++i) world.frame({});
+  }
+
+  EXPECT_EQ(errors.lines.size(), 1u) << "once, however often it is drawn";
+  if (!errors.lines.empty()) {
+    EXPECT_NE(errors.lines[0].find(bad.name), std::string::npos) << errors.lines[0];
+  }
+  Image screen;
+  ASSERT_TRUE(gfx->read_screen(screen));
+  const uint8_t* centre = &screen.rgba[(static_cast<size_t>(96) * screen.w + 54) * 4];
+  EXPECT_EQ(centre[0], 255) << "the placeholder is the element's colour";
+  EXPECT_EQ(centre[1], 0);
+  EXPECT_EQ(centre[2], 0);
+}
+
+// A WAV header whose chunks claim more than the file holds.
+std::string wav(uint32_t data_bytes, size_t actual, bool riff = true) {
+  std::string s;
+  auto u32 = [&s](uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
+  };
+  auto u16 = [&s](uint16_t v) {
+    s += static_cast<char>(v);
+    s += static_cast<char>(v >> 8);
+  };
+  if (riff) {
+    s += "RIFF";
+    u32(36 + data_bytes);
+  }
+  s += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  s += "data";
+  u32(data_bytes);
+  s += std::string(actual, '\0');
+  return s;
+}
+
+struct BadClip {
+  const char* name;
+  std::function<std::string()> bytes;
+  const char* why;  // part of the error line
+};
+
+const BadClip kBadClips[] = {
+    {"missing.wav", nullptr, "missing"},
+    {"data_past_the_end.wav", [] { return wav(0xffff0000u, 64); }, "runs past the end"},
+    {"bare_wave.wav", [] { return wav(0xffff0000u, 64, false); }, "runs past the end"},
+    {"riff_but_not_wave.wav", [] { return std::string("RIFF\x10\0\0\0AVI LIST", 16); }, "not WAVE"},
+    {"no_data.wav", [] { return wav(0, 0).substr(0, 36); }, "no data chunk"},
+    {"flac_named_wav.wav", [] { return std::string("fLaC\0\0\0\x22", 8) + random_bytes(200); },
+     "neither a WAV nor an Ogg file"},
+    {"empty.wav", [] { return std::string(); }, "neither a WAV nor an Ogg file"},
+    {"data_first.wav", [] { return std::string("RIFF\x0c\0\0\0WAVEdata\0\0\0\0", 20); },
+     "before the format"},
+};
+
+void PrintTo(const BadClip& c, std::ostream* out) { *out << c.name; }
+
+class BadClipTest : public ::testing::TestWithParam<BadClip> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, BadClipTest, ::testing::ValuesIn(kBadClips), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (c == '.') c = '_';
+  return n;
+});
+
+// Both backends check the file before any decoder sees it: the offscreen runner's silence and
+// real sound on a dummy device.
+TEST_P(BadClipTest, GivesNoClipOneErrorLineAndSilence) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  TempFolder content;
+  const BadClip& bad = GetParam();
+  if (bad.bytes) write_bytes(content.file(bad.name), bad.bytes());
+  for (bool real : {false, true}) {
+    SCOPED_TRACE(real ? "sdl" : "silent");
+    std::unique_ptr<Audio> audio =
+        real ? make_sdl_audio(content.path()) : make_silent_audio(content.path());
+    LogRecorder errors;
+    TraceRecorder trace;
+    const Clip clip = audio->load_clip(bad.name);
+    EXPECT_FALSE(clip);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(bad.name), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find(bad.why), std::string::npos) << errors.lines[0];
+    audio->play_effect(clip, 4);
+    const int player = audio->make_music_player("room");
+    audio->music_set_clip(player, clip);
+    audio->music_play(player);
+    EXPECT_FALSE(audio->music_playing(player));
+    EXPECT_EQ(trace.lines.front(), "sound n=4") << "the game asked, and hears silence";
+    EXPECT_EQ(errors.lines.size(), 1u);
+  }
+}
+
+// Another program (or a hand edit) wrote integers the game never writes; the game reads any of
+// them other than 0 as true and writes 1 back at its next save.
+TEST(BadStoredValues, AnyNonZeroIntegerReadsTrueFromTheFile) {
+  TempFolder dir;
+  const std::string path = dir.file("store.sqlite");
+  open_store(path);  // a real, empty store file
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO kv VALUES('veskflag012', 7), ('veskflag013', -1), "
+                         "('veskflag014', 2147483647), ('veskflag015', 9223372036854775807), "
+                         "('veskflag016', 0)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  LogRecorder errors;
+  std::unique_ptr<Store> store = open_store(path);
+  Services services;
+  services.store = store.get();
+  World world(services);
+  world.create_object("FlagStore").add<veskFlagManager>();
+  load_progress(world);
+  veskFlagManager* progress = veskFlagManager::Instance(world);
+  ASSERT_NE(progress, nullptr);
+  for (int i : {12, 13, 14, 15}) EXPECT_TRUE(progress->flags[i]) << i;
+  EXPECT_FALSE(progress->flags[16]);
+  EXPECT_FALSE(progress->flags[17]);
+
+  save_progress(world);
+  ASSERT_TRUE(store->commit());
+  for (int i : {12, 13, 14, 15}) EXPECT_EQ(store->get(progress_key(i)), 1) << i;
+  EXPECT_TRUE(errors.lines.empty());
+}
+
+}  // namespace
+}  // namespace vesk

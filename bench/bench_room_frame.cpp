@@ -10,12 +10,10 @@
 // neighbour on the machine weighs on both alike.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "core/flags.h"
 #include "figures.h"
 #include "platform/engine.h"
@@ -24,18 +22,6 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "recording_gfx.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-[[gnu::noinline]] void* operator new(size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace vesk;

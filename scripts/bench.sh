@@ -1,23 +1,22 @@
 #!/bin/sh
-# `make bench`: every benchmark binary, then start-up against the bare SDL floor.
+# `make bench`: every benchmark binary (each figure the median of several runs, beside its
+# floor measured in the same run), then one table of the whole game's figures and budgets.
+#   scripts/bench.sh BUILD [FILTER]    FILTER: only the binaries whose name contains it
 set -eu
 BUILD="$1"
+FILTER="${2:-}"
+OUT="$BUILD/bench/results"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for b in "$BUILD"/bench/bench_*; do
   [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2
+  name=$(basename "$b")
+  case "$name" in *"$FILTER"*) ;; *) continue ;; esac
+  echo "== $name"
+  "$b" --benchmark_min_time=0.2 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$OUT/$name.json" --benchmark_out_format=json
 done
-echo "== start-up to the first drawn frame, offscreen (median of 15 runs)"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-printf 'frames 1\n' >"$WORK/one.vsk"
-median() {  # runs "$@" 15 times and prints the median wall time in ms
-  for i in $(seq 15); do
-    s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N)
-    echo $(((e - s) / 1000))
-  done | sort -n | sed -n 8p | awk '{printf "%.2f", $1 / 1000}'
-}
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-floor=$(median "$BUILD/bench/bare_sdl")
-game=$(median "$BUILD/vesk" --script "$WORK/one.vsk" --store "$WORK/s.sqlite" --cache "$WORK/c")
-echo "bare SDL: ${floor} ms   vesk: ${game} ms   ratio: $(awk "BEGIN{printf \"%.2f\", $game / $floor}") (goal: at most 3)"
+echo
+echo "== the whole game against its floors ($(nproc) cores: $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
+"$BUILD/bench/figures" "$OUT"

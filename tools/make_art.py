@@ -598,6 +598,10 @@ def front_door():
         out += [R(x + w - 118, by, 90, 20, IRON_L, rx=4), R(x + w - 96, by - 10, 14, 40, IRON,
                                                            rx=3)]
     out.append(R(x - 34, y + h, w + 68, 16, WOOD_DD))
+    # a striped draught snake along the bottom of the door
+    out.append(R(x - 10, y + h - 30, w + 20, 34, "#b5785c", rx=17))
+    for k in range(8):
+        out.append(R(x + 6 + k * 40, y + h - 28, 18, 30, CREAM, st="none", op=0.8))
     return out
 
 
@@ -611,14 +615,13 @@ def door_ice():
         out.append(PG([(ix, y - 26), (ix + 22, y - 26), (ix + 10, y - 26 + ln)], ICE,
                       sw=lw(0.7)))
     for (cx, cy, rx, ry) in ((x + w - 52, y + 330, 70, 90), (x + w - 70, y + 232, 80, 40),
-                             (x + w - 70, y + h - 186, 80, 40), (x + 60, y + h - 40, 90, 40),
-                             (x + 200, y + h - 30, 110, 36), (x + 30, y + 300, 40, 120)):
+                             (x + w - 70, y + h - 186, 80, 40), (x + 60, y + h - 100, 80, 36),
+                             (x + 190, y + h - 90, 100, 34), (x + 30, y + 300, 40, 120)):
         out.append(E(cx, cy, rx, ry, FROST, sw=lw(0.8), op=0.88))
         for k in range(4):
             a = k * 0.8
             out.append(S("M%s %s l%s %s" % (fm(cx), fm(cy), fm(rx * 0.7 * math.cos(a)),
                                            fm(ry * 0.7 * math.sin(a))), "#9cc8e4", lw(0.8)))
-    out.append(R(x - 10, y + h - 10, w + 20, 24, ICE, rx=8, sw=lw(0.8), op=0.9))
     return out
 
 
@@ -626,8 +629,8 @@ def door_thaw():
     """Drips where the ice was."""
     x, y, w, h = 390, 250, 300, 630
     out = []
-    for i, (dx, dy) in enumerate(((w - 52, 380), (w - 80, 260), (w - 60, h - 160), (40, h - 20),
-                                  (160, h - 10), (250, 40))):
+    for i, (dx, dy) in enumerate(((w - 52, 380), (w - 80, 260), (w - 60, h - 160), (40, h - 100),
+                                  (160, h - 90), (250, 40))):
         out.append(P("M%s %s c6 10 8 16 0 20 c-8 -4 -6 -10 0 -20 z" % (fm(x + dx), fm(y + dy)),
                      "#8fc7ea", sw=lw(0.6)))
     return out
@@ -926,7 +929,7 @@ def soil_sack():
             sym("leaf", 680, 830, 44)]
 
 
-def wall_east(key_in_groove=True, lid_open=False, crank=True, locker_open=False, inner=None,
+def wall_east(key_in_groove=False, lid_open=False, crank=True, locker_open=False, inner=None,
               wound=False):
     return (pot_backdrop("e") + locker(locker_open, True, inner) + tool_rack() + shelf_east() +
             workbench() + seed_box(key_in_groove, lid_open, crank) + music_box(wound) +
@@ -1071,6 +1074,7 @@ def rolltop_desk(state="closed", mug=True):
             out.append(R(166 + i * 66, 480, 60, 60, "#5e3b25", sw=lw(0.7)))
             if i in (0, 3):
                 out.append(R(176 + i * 66, 494, 40, 40, PAPER, sw=lw(0.5)))
+                out.append(place(196 + i * 66, 510, 0.09, sym_snowflake))
             if i == 1:
                 out.append(R(176 + i * 66, 500, 12, 34, RED, sw=lw(0.4)))
                 out.append(R(190 + i * 66, 504, 12, 30, BLUE, sw=lw(0.4)))
@@ -1185,7 +1189,7 @@ def waste_basket():
             C(578, 784, 14, PAPER, sw=lw(0.6)), C(604, 780, 12, PAPER, sw=lw(0.6))]
 
 
-def wall_south(desk_state="closed", sealed=True, drawer_out=False, blade=True,
+def wall_south(desk_state="closed", sealed=False, drawer_out=False, blade=True,
                wb_open=False, wb_inner=None, interior=True):
     return (pot_backdrop("s") + wall_note() + framed_photo() + weather_box(wb_open, wb_inner) +
             rolltop_desk(desk_state) + seed_cabinet(sealed, drawer_out, blade, interior) +
@@ -1459,7 +1463,7 @@ def frog_statue(x=900, y=1000):
 
 def wall_bigwindow(frozen=False):
     out = glass_backdrop("b1", bars=True) + big_window() + heating_pipes() + fern_pot() + orchid() + \
-        pond(True) + frog_statue()
+        pond(True) + frog_statue(100, 1010)
     return out
 
 
@@ -1475,7 +1479,7 @@ def hall_ice():
 
 
 # --- the stove wall -------------------------------------------------------------------------
-def stove(hopper_full=True, burning=False, damper_open=False):
+def stove(hopper_full=True, burning=False, damper_open=False, window=True):
     out = [R(462, 0, 36, 340, IRON_D), R(456, 120, 48, 16, IRON, sw=lw(0.7)),
            R(360, 430, 240, 420, "#3f4650", rx=14), R(348, 420, 264, 30, IRON, rx=8),
            R(372, 842, 30, 38, IRON_D), R(558, 842, 30, 38, IRON_D),
@@ -1485,7 +1489,11 @@ def stove(hopper_full=True, burning=False, damper_open=False):
     else:
         out.append(PG([(400, 334), (560, 334), (548, 346), (412, 346)], "#1a1a1f", st="none"))
     out.append(R(384, 320, 192, 20, IRON_L, rx=6))
-    out += firebox(burning)
+    if window:
+        out += firebox(burning)
+    else:
+        out += [R(420, 540, 120, 150, IRON_D, rx=10), R(436, 560, 88, 110, IRON, rx=8),
+                sym("flame", 480, 615, 44), C(524, 665, 9, BRASS, sw=lw(0.6))]
     out += [R(400, 740, 160, 60, IRON_D, rx=6)]
     for k in range(5):
         out.append(L(414 + k * 32, 752, 414 + k * 32, 788, "#222", lw(1)))
@@ -1523,7 +1531,8 @@ def hopper_empty():
 CABINET3 = (700, 400, 200, 400)
 
 
-def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, meters=False):
+def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, meters=False,
+                 guard=False):
     x, y, w, h = CABINET3
     green, green_d = "#5d7a6e", "#43594f"
     out = [R(x - 6, y - 6, w + 12, h + 12, green_d, rx=8)]
@@ -1553,7 +1562,10 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
         out.append(C(x + 178, y + 330, 8, IRON_L))
     out += [R(x + 50, y + h + 6, 100, 20, IRON_D, rx=4), R(x + 84, y + h + 26, 32, 44, IRON, rx=4),
             R(x + 60, y + h + 66, 80, 12, IRON_D, rx=4)]
-    if burner_lit:
+    if guard:
+        out += [R(x + 40, y + h + 4, 120, 66, IRON_D, rx=8)] + [
+            C(x + 58 + k * 21, y + h + 37, 5, "#222", st="none") for k in range(5)]
+    elif burner_lit:
         out += [glow(x + 100, y + h + 30, 60, "#7fb7ff", 0.6),
                 P("M%d %d c-10 -10 -8 -24 0 -34 c8 10 10 24 0 34 z" % (x + 100, y + h + 26),
                   "#7fb7ff", sw=lw(0.6))]
@@ -1583,14 +1595,14 @@ def coal_scuttle():
 
 
 def fire_tools():
-    return [L(640, 700, 640, 870, IRON_D, lw(1.6)), L(668, 700, 668, 870, IRON_D, lw(1.6)),
-            R(626, 866, 58, 14, IRON, rx=4), C(640, 696, 8, BRASS, sw=lw(0.5)),
-            C(668, 696, 8, BRASS, sw=lw(0.5))]
+    return [L(304, 700, 304, 870, IRON_D, lw(1.6)), L(330, 700, 330, 870, IRON_D, lw(1.6)),
+            R(290, 866, 56, 14, IRON, rx=4), C(304, 696, 8, BRASS, sw=lw(0.5)),
+            C(330, 696, 8, BRASS, sw=lw(0.5))]
 
 
-def wall_stove(hopper_full=True):
-    return (glass_backdrop("b2") + kettle_shelf() + coal_scuttle() + stove(hopper_full, False) +
-            fire_tools() + iron_cabinet(False, False))
+def wall_stove(hopper_full=True, window=False):
+    return (glass_backdrop("b2") + kettle_shelf() + coal_scuttle() +
+            stove(hopper_full, False, window=window) + fire_tools() + iron_cabinet(guard=True))
 
 
 # --- the arch wall back to the potting room --------------------------------------------------
@@ -2341,7 +2353,11 @@ class Cam:
     """A close look at part of a bigger drawing: centre (cx, cy) of it at zoom z."""
 
     def __init__(self, cx, cy, z):
-        self.cx, self.cy, self.z = cx, cy, z
+        # keep the frame inside the drawing, so no close look runs off its edge
+        hw, hh = W / 2 / z, H / 2 / z
+        self.cx = min(max(cx, hw), W - hw) if z >= 1 else cx
+        self.cy = min(max(cy, hh), H - hh) if z >= 1 else cy
+        self.z = z
 
     def body(self, painter):
         return place(W / 2 - self.cx * self.z, H / 2 - self.cy * self.z, self.z, painter)
@@ -2445,29 +2461,29 @@ def build_views():
     overlay("kesi4_door_ice", 1, door_ice)
     cdoor = Cam(600, 560, 1.9)
     cam_view(54, P_, "The front door up close: ice over the bolts and the handle",
-             lambda: front_door() + door_ice(), cdoor,
+             lambda: wall_north() + door_ice(), cdoor,
              [back(1), zoom(139, cdoor.spot(592, 482, 200))],
              note="Idou12vesk before flag 110")
     cam_view(55, P_, "The front door thawed, dripping: the handle turns",
-             lambda: front_door() + door_thaw(), cdoor,
+             lambda: wall_north() + door_thaw(), cdoor,
              [back(1), move("GameEnding1", cdoor.rect((560, 330, 140, 420)), "ending")],
              note="Idou12vesk after flag 110; the handle ends the game (ending 1)")
-    detail(139, P_, "A bolt of the front door, frozen solid", lambda: front_door() + door_ice(),
+    detail(139, P_, "A bolt of the front door, frozen solid", lambda: wall_north() + door_ice(),
            612, 482, 4.5, 54)
-    detail(13, P_, "The small window: the moor under snow, one far light", wall_north, 245, 384,
+    detail(13, P_, "The small window: the moor under snow, one far light", wall_north, 235, 384,
            3.2, 1, [(85, 160, 270), (134, 290, 410), (171, 245, 402, 140)])
     detail(85, P_, "Ice flowers in the corner of the window pane", wall_north, 165, 280, 7, 13)
     detail(134, P_, "The far light on the moor: a farmhouse, miles away", wall_north, 290, 410, 8,
            13)
     detail(171, P_, "The window latch, painted shut", wall_north, 245, 400, 9, 13)
-    detail(14, P_, "Coat hooks: Maren's scarf; her coat and hat are gone", wall_north, 860, 440,
-           2.6, 1, [(86, 801, 520)])
+    detail(14, P_, "Coat hooks: Maren's scarf; her coat and hat are gone", wall_north, 870, 430,
+           3, 1, [(86, 801, 520)])
     detail(86, P_, "The scarf's end, embroidered with a Starbell", wall_north, 801, 520, 8, 14)
-    detail(16, P_, "The doormat and puddles of melted snow", wall_north, 540, 960, 2.6, 1,
+    detail(16, P_, "The doormat and puddles of melted snow", wall_north, 540, 940, 2.6, 1,
            [(94, 540, 1050)])
-    detail(94, P_, "Melted footprints: someone went out in a hurry", wall_north, 540, 1050, 4, 16)
+    detail(94, P_, "Melted footprints: someone went out in a hurry", wall_north, 540, 1050, 5.5, 16)
     detail(172, P_, "Your red boots, still wet", wall_north, 800, 900, 4, 1)
-    detail(25, P_, "The umbrella stand and a walking stick", wall_north, 235, 690, 2.6, 1,
+    detail(25, P_, "The umbrella stand and a walking stick", wall_north, 200, 690, 3, 1,
            [(173, 215, 540)])
     detail(173, P_, "The walking stick's carved handle", wall_north, 215, 540, 7, 25)
     detail(26, P_, "The wall clock, stopped", wall_north, 880, 215, 3.6, 1,
@@ -2475,7 +2491,7 @@ def build_views():
     detail(95, P_, "The clock face: stopped at twenty to twelve, when the storm came",
            wall_north, 880, 160, 7, 26)
     detail(174, P_, "The pendulum hangs still", wall_north, 880, 290, 6, 26)
-    detail(39, P_, "A light switch: the power is out", wall_north, 764, 671, 6, 1)
+    detail(39, P_, "A light switch: the power is out", wall_north, 790, 671, 6, 1)
     view(47, P_, "Potting room ceiling: the oil lamp, herbs drying on the beam, a bell",
          ceiling_view, [back(1), zoom(75, (440, 380, 200, 160)), zoom(79, (170, 580, 200, 190)),
                         zoom(133, (870, 220, 120, 150))])
@@ -2690,7 +2706,7 @@ def build_views():
          [back(8), move("Idou19vesk", (340, 360, 400, 400)), zoom(131, (0, 780, 340, 240)),
           zoom(132, (820, 120, 120, 120))])
     overlay("kesi8_trapdoor_open", 46, lambda: trap_open_top(340, 360, 400, 400))
-    detail(131, P_, "The rug's fringe", floor_view, 160, 900, 2.6, 46, [(186, 300, 960)])
+    detail(131, P_, "The rug's fringe", floor_view, 140, 900, 2.6, 46, [(186, 300, 960)])
     detail(186, P_, "A lost coat button under the rug's edge", floor_view, 300, 960, 10, 131)
     detail(132, P_, "A dark knot in a floorboard", floor_view, 880, 180, 6, 46, [(187, 880, 180)])
     detail(187, P_, "The knot's rings, like a tiny tree", floor_view, 880, 180, 14, 132)
@@ -2701,7 +2717,7 @@ def build_views():
          wall_bigwindow,
          walls(44, 41) + [zoom(48, (80, 560, 160, 320)), zoom(124, (830, 600, 110, 280)),
                           zoom(49, (190, 690, 700, 80)), move("Idou10quil", (210, 880, 620, 200)),
-                          zoom(193, (850, 940, 96, 96))])
+                          zoom(193, (40, 950, 130, 120))])
     overlay("kesi3_hall_ice", 40, hall_ice)
     view(37, H_, "The pond, frozen hard; the Starbell's bud sleeps under the ice",
          lambda: pond_close(False), [back(40)], note="Idou10quil, flag 110 clear")
@@ -2709,33 +2725,33 @@ def build_views():
          lambda: pond_close(True),
          [back(40), move("GameEnding2", (400, 360, 320, 460), "ending")],
          note="Idou10quil, flag 110 set; the bud ends the game (ending 2)")
-    detail(48, H_, "A big fern in a terracotta pot", wall_bigwindow, 160, 760, 2.4, 40,
+    detail(48, H_, "A big fern in a terracotta pot", wall_bigwindow, 150, 720, 3.2, 40,
            [(113, 200, 680)])
     detail(113, H_, "A fern frond, its tips browned by the cold", wall_bigwindow, 200, 680, 6, 48)
-    detail(124, H_, "A pink orchid", wall_bigwindow, 880, 740, 3, 40,
+    detail(124, H_, "A pink orchid", wall_bigwindow, 880, 700, 3, 40,
            [(153, 890, 640), (206, 880, 845)])
     detail(206, H_, "The orchid's white pot", wall_bigwindow, 880, 845, 7, 124)
     detail(153, H_, "The orchid's flowers", wall_bigwindow, 890, 640, 8, 124)
-    detail(49, H_, "The heating pipes under the window, cold", wall_bigwindow, 700, 735, 2.0, 40,
+    detail(49, H_, "The heating pipes under the window", wall_bigwindow, 760, 715, 3.2, 40,
            [(143, 880, 734)])
     detail(143, H_, "A valve wheel on the pipes", wall_bigwindow, 880, 734, 7, 49)
-    detail(193, H_, "A stone frog by the pond", wall_bigwindow, 900, 985, 6, 40)
+    detail(193, H_, "A stone frog by the pond", wall_bigwindow, 100, 1010, 7, 40)
 
     # --- glass hall, the stove wall -----------------------------------------------------------
     view(41, H_, "Glass hall, north side: the iron stove, the switch cabinet, a kettle",
          wall_stove,
-         walls(40, 42) + [move("Idou18vesk", (340, 300, 300, 580)), zoom(117, (430, 40, 100, 230)),
-                          zoom(120, (120, 420, 220, 110)), zoom(116, (140, 760, 170, 120)),
-                          zoom(50, (620, 680, 70, 200)), move("Idou15vesk", (690, 390, 220, 480))])
+         walls(40, 42) + [move("Idou18vesk", (350, 300, 290, 580)), zoom(117, (430, 40, 100, 230)),
+                          zoom(120, (120, 420, 220, 110)), zoom(116, (140, 770, 140, 110)),
+                          zoom(50, (282, 660, 70, 220)), move("Idou15vesk", (690, 390, 220, 480))])
     overlay("kesi6_hopper_empty", 41, hopper_empty)
     c = Cam(480, 560, 1.7)
     cam_view(82, H_, "The stove: its coal hopper empty, the firebox cold",
-             lambda: wall_stove(hopper_full=False), c,
+             lambda: wall_stove(hopper_full=False, window=True), c,
              [back(41), move("Item8use1vesk", c.rect((384, 300, 192, 130)), "use")],
              note="Idou18vesk, flag 113 clear")
     cam_view(83, H_, "The stove, its hopper full of coal; the damper lever on its side",
              lambda: glass_backdrop("b2") + kettle_shelf() + coal_scuttle() +
-             stove(True, True) + fire_tools() + iron_cabinet(), c,
+             stove(True, True) + fire_tools() + iron_cabinet(guard=True), c,
              [back(41), ctl("sequence", "VeskAmime2.Anime1", c.spot(612, 560, 200))],
              note="Idou18vesk, flag 113 set; Item8use1vesk; sequence 2 ends here")
     OVERLAYS["kesi1_firebox_cold"] = (83, (lambda cc: lambda: cc.body(firebox_cold))(c))
@@ -2787,8 +2803,8 @@ def build_views():
     detail(195, H_, "The kettle's lid knob", wall_stove, 210, 452, 10, 120)
     detail(116, H_, "The coal scuttle: empty", wall_stove, 220, 835, 4, 41, [(197, 220, 810)])
     detail(197, H_, "Only coal dust in the scuttle", wall_stove, 220, 810, 9, 116)
-    detail(50, H_, "The poker and tongs", wall_stove, 655, 780, 4, 41, [(196, 654, 700)])
-    detail(196, H_, "The brass knobs of the fire irons", wall_stove, 654, 700, 10, 50)
+    detail(50, H_, "The poker and tongs", wall_stove, 317, 780, 4, 41, [(196, 317, 700)])
+    detail(196, H_, "The brass knobs of the fire irons", wall_stove, 317, 700, 10, 50)
 
     # --- glass hall, the arch wall ------------------------------------------------------------
     view(42, H_, "Glass hall, east end: the arch back to the potting room, plant shelves, a star "
@@ -2817,6 +2833,7 @@ def build_views():
     detail(191, H_, "The ice in the rain gauge", beds_view, 338, 884, 10, 115)
     detail(130, H_, "Seed labels in the bed, their writing washed away", beds_view, 560, 750, 6,
            129)
+    VIEWS[130].note = "would be Item9get1quil's view; that pickup stays unbound"
     c = Cam(230, 600, 1.5)
     cam_view(57, H_, "The plant shelves; a drawer under the bottom shelf", wall_arch, c,
              [back(42), move("Idou13vesk", c.rect((130, 800, 200, 50))),
@@ -3024,9 +3041,14 @@ def draw_file(path, w, h, painter, bg=None):
 
 
 def write_views(art):
+    seen = {}
     for n, v in sorted(VIEWS.items()):
-        draw_file(os.path.join(art, "room", "view_%03d.svg" % n), W, H,
-                  lambda: [v.draw(), vignette()])
+        path = os.path.join(art, "room", "view_%03d.svg" % n)
+        draw_file(path, W, H, lambda: [v.draw(), vignette()])
+        text = open(path, encoding="utf-8").read()
+        if text in seen:
+            raise SystemExit("make_art: views %d and %d are the same picture" % (seen[text], n))
+        seen[text] = n
     for name, (n, painter) in sorted(OVERLAYS.items()):
         draw_file(os.path.join(art, "room", "%s.svg" % name), W, H, painter)
 
@@ -3090,18 +3112,6 @@ def design_table():
                                                    v.note + ("; overlays: " + ", ".join(v.overlays)
                                                              if v.overlays else "")))
     return "\n".join(rows)
-
-
-def update_design(path):
-    if not os.path.exists(path):
-        return
-    text = open(path, encoding="utf-8").read()
-    a, b = "<!-- views:begin -->", "<!-- views:end -->"
-    if a not in text or b not in text:
-        return
-    head, rest = text.split(a, 1)
-    _, tail = rest.split(b, 1)
-    write(path, head + a + "\n" + design_table() + "\n" + b + tail)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -3661,3 +3671,67 @@ def write_ui(art):
         items.append(("dial_%d.svg" % d, DIAL_W, DIAL_H, (lambda k: lambda: ui_dial(k))(d)))
     for name, w, h, painter in items:
         draw_file(os.path.join(ui, name), w, h, painter)
+
+
+def closeups_tsv():
+    rows = ["# One row per control of an item close-up (the PanelItems strip), as in views.tsv. "
+            "Close-up ITEMa_b is art/items/closeup_a_b.svg.",
+            "closeup\tkind\toperation\tx\ty\tw\th"]
+    for name in sorted(CLOSEUPS, key=lambda n: tuple(int(v) for v in n[4:].split("_"))):
+        for c in CLOSEUPS[name][1]:
+            rows.append("%s\t%s\t%s\t%d\t%d\t%d\t%d" % ((name, c["kind"], c["op"]) +
+                                                        panel_rect(c["rect"])))
+    return "\n".join(rows) + "\n"
+
+
+def closeup_table():
+    rows = ["| Close-up | Shows | Controls |", "|---|---|---|"]
+    for name in sorted(CLOSEUPS, key=lambda n: tuple(int(v) for v in n[4:].split("_"))):
+        _, controls, note = CLOSEUPS[name]
+        parts = ["%s %s" % (c["kind"], c["op"].split(".", 1)[1]) for c in controls
+                 if c["kind"] != "close"]
+        rows.append("| %s | %s | %s |" % (name, note, "; ".join(parts) or "close only"))
+    return "\n".join(rows)
+
+
+def update_marked(path, marker, table):
+    if not os.path.exists(path):
+        return
+    text = open(path, encoding="utf-8").read()
+    a, b = "<!-- %s:begin -->" % marker, "<!-- %s:end -->" % marker
+    if a not in text or b not in text:
+        return
+    head, rest = text.split(a, 1)
+    _, tail = rest.split(b, 1)
+    write(path, head + a + "\n" + table + "\n" + b + tail)
+
+
+def main(argv):
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    out = argv[1] if len(argv) > 1 else os.path.join(root, "content")
+    art = os.path.join(out, "art")
+    build_views()
+    build_closeups()
+    problems = check_views()
+    if len(CLOSEUPS) != 41:
+        problems.append("%d close-ups, not 41" % len(CLOSEUPS))
+    if problems:
+        for p in problems:
+            print("make_art: " + p, file=sys.stderr)
+        return 1
+    write_views(art)
+    write_items(art)
+    write_ui(art)
+    if len(argv) <= 1:
+        docs = os.path.join(root, "docs")
+        write(os.path.join(docs, "views.tsv"), views_tsv())
+        write(os.path.join(docs, "overlays.tsv"), overlays_tsv())
+        write(os.path.join(docs, "closeups.tsv"), closeups_tsv())
+        design = os.path.join(docs, "design.md")
+        update_marked(design, "views", design_table())
+        update_marked(design, "closeups", closeup_table())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

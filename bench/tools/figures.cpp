@@ -1,1 +1,210 @@
-int main(){}
+// The table at the end of `make bench`: every figure of the whole game beside its floor, the
+// ratio between them and its budget, read from the benchmarks' JSON output.
+//
+//   figures DIR [--markdown]    DIR holds one BINARY.json per benchmark binary
+//
+// Each row names the binary, the benchmark (a name prefix), the counter holding the figure
+// (or the measured time), the counter holding its floor, and the budget: either on the
+// figure itself or on the ratio figure / floor.
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+enum class On { Value, Ratio };
+enum class Cmp { Below, AtMost, AtLeast };
+
+struct Row {
+  std::string figure;
+  std::string binary, bench;  // the benchmark whose name starts with `bench`
+  std::string value;          // a counter, or "time" for the measured time in ms
+  std::string unit;
+  std::string floor;       // a counter; empty when there is none
+  std::string floor_name;  // what the floor is
+  std::string ratio;       // a counter holding the ratio; empty: value / floor
+  On on;
+  Cmp cmp;
+  double budget;
+};
+
+std::vector<Row> rows() {
+  std::vector<Row> r = {
+      {"Cold start to the first drawn splash frame", "bench_startup", "BM_ColdStartToSplashFrame",
+       "value", "ms", "floor", "bare SDL program", "", On::Ratio, Cmp::AtMost, 3},
+      {"Peak resident memory at that frame", "bench_startup", "BM_ColdStartToSplashFrame",
+       "peak_rss_mb", "MB", "floor_rss_mb", "bare SDL program", "", On::Value, Cmp::Below, 60},
+  };
+  for (const char* scene :
+       {"splash", "gdpr", "vesktitle", "veskroom1", "veskending1", "veskending2"})
+    r.push_back({std::string("Load of ") + scene + ", first frame drawn", "bench_scenes",
+                 std::string("BM_SceneLoad/") + scene + "/", "value", "ms", "floor",
+                 "read file + bare frame", "", On::Value, Cmp::Below, 100});
+  r.push_back({"Room frame, drawn at 1080x2340", "bench_room_frame", "BM_RoomFrame", "value", "ms",
+               "floor", "SDL drawing the same", "", On::Ratio, Cmp::AtMost, 1.5});
+  r.push_back({"Room frame, the game's own CPU", "bench_room_frame", "BM_RoomFrame", "own_ms", "ms",
+               "", "", "", On::Value, Cmp::Below, 0.2});
+  r.push_back({"Room frame, heap allocations", "bench_room_frame", "BM_RoomFrame",
+               "allocs_per_frame", "per frame", "", "", "", On::Value, Cmp::AtMost, 0});
+  r.push_back({"Walk of 210 views + 41 close-ups: peak memory", "bench_walk",
+               "BM_WalkAllViewsAndCloseups", "value", "MB", "floor", "bare SDL program", "",
+               On::Value, Cmp::Below, 150});
+  r.push_back({"Walk: slowest frame", "bench_walk", "BM_WalkAllViewsAndCloseups", "slowest_ms",
+               "ms", "median_frame_ms", "the walk's median frame", "slowest_ratio", On::Ratio,
+               Cmp::AtMost, 3});
+  r.push_back({"Share frame (read, encode, write)", "bench_share", "BM_ShareCaptureFastRgb", "time",
+               "ms", "", "", "", On::Value, Cmp::Below, 30});
+  r.push_back({"Save frame (256 flags and commit)", "bench_spine", "BM_SaveProgressWithCommit",
+               "time", "ms", "", "", "", On::Value, Cmp::Below, 1});
+  r.push_back({"Consent start (249 flags, first frame)", "bench_consent", "BM_ConsentStart", "time",
+               "ms", "", "", "", On::Value, Cmp::Below, 60});
+  r.push_back({"Replay REPLAY", "bench_replay", "BM_Replay/", "value", "ms", "floor",
+               "game time it covers", "", On::Ratio, Cmp::AtMost, 0.02});
+  return r;
+}
+
+double to_ms(double t, const std::string& unit) {
+  if (unit == "ns") return t / 1e6;
+  if (unit == "us") return t / 1e3;
+  if (unit == "s") return t * 1e3;
+  return t;
+}
+
+// The runs of one binary that a row can use: the median of repetitions where there were
+// several, else the run itself.
+std::vector<json> usable_runs(const json& doc) {
+  std::map<std::string, json> by_name;
+  for (const json& b : doc.value("benchmarks", json::array())) {
+    std::string name = b.value("run_name", b.value("name", ""));
+    bool median = b.value("run_type", "") == "aggregate" && b.value("aggregate_name", "") == "median";
+    bool plain = b.value("run_type", "iteration") == "iteration";
+    if (median || (plain && !by_name.count(name))) by_name[name] = b;
+  }
+  std::vector<json> out;
+  for (auto& [name, b] : by_name) out.push_back(b);
+  return out;
+}
+
+double field(const json& b, const std::string& key) {
+  if (key == "time") return to_ms(b.value("real_time", 0.0), b.value("time_unit", "ns"));
+  return b.contains(key) && b[key].is_number() ? b[key].get<double>() : NAN;
+}
+
+std::string num(double v) {
+  if (std::isnan(v)) return "—";
+  char buf[32];
+  double a = std::fabs(v);
+  std::snprintf(buf, sizeof buf, a == 0 ? "%.0f" : a < 0.1 ? "%.4f" : a < 10 ? "%.2f" : "%.1f", v);
+  return buf;
+}
+
+std::string budget_text(const Row& r) {
+  const char* op = r.cmp == Cmp::Below ? "< " : r.cmp == Cmp::AtMost ? "≤ " : "≥ ";
+  std::string what = r.on == On::Ratio ? "ratio " : "";
+  return what + op + num(r.budget) + (r.on == On::Value ? " " + r.unit : "");
+}
+
+bool holds(const Row& r, double v) {
+  if (std::isnan(v)) return false;
+  switch (r.cmp) {
+    case Cmp::Below:
+      return v < r.budget;
+    case Cmp::AtMost:
+      return v <= r.budget;
+    case Cmp::AtLeast:
+      return v >= r.budget;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: figures DIR [--markdown]\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  const bool markdown = argc > 2 && std::string(argv[2]) == "--markdown";
+  std::map<std::string, std::vector<json>> runs;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream in(e.path());
+    json doc = json::parse(in, nullptr, false);
+    if (!doc.is_discarded()) runs[e.path().stem().string()] = usable_runs(doc);
+  }
+
+  struct Line {
+    std::string cells[6];
+  };
+  std::vector<Line> lines;
+  int missed = 0, absent = 0;
+  for (const Row& row : rows()) {
+    bool found = false;
+    for (const json& b : runs[row.binary]) {
+      std::string name = b.value("run_name", b.value("name", ""));
+      if (!name.starts_with(row.bench)) continue;
+      found = true;
+      if (b.contains("error_occurred") && b["error_occurred"].get<bool>()) {
+        lines.push_back({{row.figure, "failed: " + b.value("error_message", ""), "", "", "", ""}});
+        ++missed;
+        continue;
+      }
+      std::string figure = row.figure;
+      if (auto at = figure.find("REPLAY"); at != std::string::npos) {
+        std::string rest = name.substr(row.bench.size());
+        figure.replace(at, 6, rest.substr(0, rest.find('/')));
+      }
+      double v = field(b, row.value);
+      double f = row.floor.empty() ? NAN : field(b, row.floor);
+      double ratio = !row.ratio.empty() ? field(b, row.ratio) : f > 0 ? v / f : NAN;
+      bool ok = holds(row, row.on == On::Ratio ? ratio : v);
+      if (!ok) ++missed;
+      std::string floor = std::isnan(f) ? "—" : num(f) + " " + row.unit + " (" + row.floor_name + ")";
+      lines.push_back({{figure, num(v) + " " + row.unit, floor, num(ratio), budget_text(row),
+                        ok ? "holds" : "MISSED"}});
+    }
+    if (!found) {
+      lines.push_back({{row.figure, "not measured", "", "", budget_text(row), "MISSED"}});
+      ++absent;
+    }
+  }
+
+  const char* head[6] = {"Figure", "Measured", "Floor", "Ratio", "Budget", ""};
+  if (markdown) {
+    std::printf("| %s | %s | %s | %s | %s | %s |\n|---|---|---|---|---|---|\n", head[0], head[1],
+                head[2], head[3], head[4], head[5]);
+    for (const Line& l : lines)
+      std::printf("| %s | %s | %s | %s | %s | %s |\n", l.cells[0].c_str(), l.cells[1].c_str(),
+                  l.cells[2].c_str(), l.cells[3].c_str(), l.cells[4].c_str(), l.cells[5].c_str());
+  } else {
+    size_t w[6] = {0};
+    auto width = [](const std::string& s) {  // columns by code points, for the dash and signs
+      size_t n = 0;
+      for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+      return n;
+    };
+    for (int i = 0; i < 6; ++i) w[i] = width(head[i]);
+    for (const Line& l : lines)
+      for (int i = 0; i < 6; ++i) w[i] = std::max(w[i], width(l.cells[i]));
+    auto print = [&](const std::string* cells) {
+      for (int i = 0; i < 6; ++i)
+        std::printf("%s%s%s", cells[i].c_str(), std::string(w[i] - width(cells[i]), ' ').c_str(),
+                    i < 5 ? "  " : "\n");
+    };
+    std::string h[6] = {head[0], head[1], head[2], head[3], head[4], head[5]};
+    print(h);
+    for (const Line& l : lines) print(l.cells);
+  }
+  std::printf("\n%zu figures, %d budgets missed%s\n", lines.size(), missed,
+              absent ? (", " + std::to_string(absent) + " not measured").c_str() : "");
+  return 0;
+}

@@ -1,0 +1,87 @@
+// A whole walkthrough replayed by the offscreen runner, from a fresh store: the game's own
+// replays to each ending (tests/replays/ending1.vsk and ending2.vsk) where they exist, else
+// bench/data/walkthrough.vsk. The figure is the wall time of the run, engine start included,
+// beside the game time it covers (real time for a player); goal: at least 50 times faster,
+// a ratio of at most 0.02. Frames are drawn only where the script looks, as in CI.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "figures.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/runner.h"
+#include "platform/store.h"
+#include "platform/world.h"
+
+namespace {
+using namespace vesk;
+using namespace vesk::figures;
+
+constexpr int kRuns = 5;
+
+// The options a script's first line asks for ("#! --scene NAME ..."), over the defaults.
+bool script_options(const std::string& text, Options& o) {
+  if (!text.starts_with("#!")) return true;
+  std::istringstream line(text.substr(2, text.find('\n') - 2));
+  std::vector<std::string> words{"vesk"};
+  for (std::string w; line >> w;) words.push_back(w);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  std::string error;
+  return parse_options(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+void BM_Replay(benchmark::State& state, const std::string& file) {
+  const std::string text = read_text(file);
+  std::vector<double> wall, game;
+  for (auto _ : state) {
+    for (int i = 0; i < kRuns; ++i) {
+      TempFolder tmp("bench-replay");
+      Options o;
+      if (!script_options(text, o)) {
+        state.SkipWithError("the script's options do not parse");
+        return;
+      }
+      o.store = tmp.file("store.sqlite");
+      o.cache = tmp.path();
+      std::string content = o.content.empty() ? kContent : o.content;
+      auto t0 = Clock::now();
+      ScriptRunner runner(o, content);
+      if (!runner.start() || runner.run(text, file) != kScriptPassed) {
+        state.SkipWithError(("the replay failed: " + runner.message()).c_str());
+        return;
+      }
+      wall.push_back(ms_since(t0));
+      game.push_back(runner.engine().world->time() * 1000);
+    }
+  }
+  report(state, median(wall), median(game));
+  state.counters["times_faster"] = median(game) / median(wall);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  set_log_quiet(true);
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  for (const char* name : {"ending1", "ending2"}) {
+    std::string f = kSourceDir + "/tests/replays/" + name + ".vsk";
+    if (fs::exists(f)) files.push_back(f);
+  }
+  if (files.empty()) files.push_back(kSourceDir + "/bench/data/walkthrough.vsk");
+  for (const std::string& f : files)
+    benchmark::RegisterBenchmark(("BM_Replay/" + fs::path(f).stem().string()).c_str(),
+                                 [f](benchmark::State& s) { BM_Replay(s, f); })
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,9 +8,12 @@ output is deterministic: running the tool again rewrites the same bytes.
 
 It also writes the map of the rooms that the scene is built from, from the same data that
 places the drawings, so a hotspot always sits on what it shows:
-    docs/views.tsv       one row per control: view, kind, operation, rectangle
-    docs/overlays.tsv    one row per overlay picture: name, view, rectangle
-    docs/design.md       the view table between its two marker lines
+    docs/views.tsv       one row per control of a view: view, kind, operation, rectangle
+    docs/closeups.tsv    the same for the item close-ups
+    docs/overlays.tsv    one row per overlay picture: object, view, picture, role
+    docs/design.md       the view and close-up tables between their marker lines
+and it checks that every view exists, none is a dead end, all are reachable from the first
+and no two are the same picture.
 
     python3 tools/make_art.py            # into content/art/ and docs/
     python3 tools/make_art.py OUT_DIR    # pictures under OUT_DIR/art/ instead (docs untouched)
@@ -648,7 +651,8 @@ def small_window(x=150, y=260, w=190, h=240):
             SNOW, st="none"),
         glow(x + 140, y + 150, 22, GLOW, 0.9), C(x + 140, y + 150, 4, GLOW, st="none"),
         C(x + 44, y + 46, 16, "#f7e7a6", st="none")]
-    for (fx, fy) in ((x + 6, y + 6), (x + w - 6, y + 6), (x + 6, y + h - 6), (x + w - 6, y + h - 6)):
+    for (fx, fy) in ((x + 6, y + 6), (x + w - 6, y + 6), (x + 6, y + h - 6),
+                     (x + w - 6, y + h - 6)):
         out.append(C(fx, fy, 30, FROST, st="none", op=0.7))
     out += [R(x + w / 2 - 6, y, 12, h, WOOD_D, st="none"), R(x, y + h / 2 - 6, w, 12, WOOD_D,
                                                             st="none"),
@@ -799,8 +803,8 @@ def locker(open_=False, lantern=True, inner=None):
     else:
         out += [R(cx - 80, cy - 40, 160, 100, "#3b2417", rx=4),
                 R(cx - 80, cy + 20, 160, 40, WOOD_L, sw=lw(0.7)),
-                PG([(cx - 84, cy - 50), (cx + 84, cy - 50), (cx + 70, cy - 110), (cx - 70, cy - 110)],
-                   WOOD)]
+                PG([(cx - 84, cy - 50), (cx + 84, cy - 50), (cx + 70, cy - 110),
+                    (cx - 70, cy - 110)], WOOD)]
         if inner == "with":
             out.append(place(cx, cy - 4, 0.34, item_lantern_shape))
     out.append(PG([(x - 4, y), (x - 120, y + 30), (x - 120, y + h - 30), (x - 4, y + h)], col))
@@ -1213,9 +1217,9 @@ def palm_small():
     out = [PG([(-20, 0), (20, 0), (14, 40), (-14, 40)], TERRA), L(0, 0, 0, -90, WOOD_D, lw(2))]
     for a in (-150, -120, -60, -30, -90):
         r = math.radians(a)
-        out.append(P("M0 -90 Q%s %s %s %s" % (fm(50 * math.cos(r)), fm(-90 + 40 * math.sin(r)),
-                                              fm(80 * math.cos(r)), fm(-90 + 70 * math.sin(r) + 30)),
-                     "none", st=LEAF, sw=lw(3)))
+        d = "M0 -90 Q%s %s %s %s" % (fm(50 * math.cos(r)), fm(-90 + 40 * math.sin(r)),
+                                     fm(80 * math.cos(r)), fm(-60 + 70 * math.sin(r)))
+        out.append(P(d, "none", st=LEAF, sw=lw(3)))
     return out
 
 
@@ -1317,7 +1321,8 @@ def trap_open_top(x, y, w, h):
     out = [R(x, y, w, h, "#0c090b", sw=lw(1.2))]
     for k in range(4):
         sy = y + 40 + k * 90
-        out.append(R(x + 40 + k * 8, sy, w - 80 - k * 16, 36, "#4a3324", sw=lw(0.8), op=1 - k * 0.2))
+        out.append(R(x + 40 + k * 8, sy, w - 80 - k * 16, 36, "#4a3324", sw=lw(0.8),
+                     op=1 - k * 0.2))
     out.append(R(x, y - 200, w, 200, WOOD, sw=lw(1.2)))
     return out
 
@@ -1348,7 +1353,8 @@ def big_window():
     x, y, w, h = BIGWIN
     sky = D.linear([(0, "#1b2a52"), (1, "#4a679a")])
     out = [R(x - 30, y - 30, w + 60, h + 60, IRON_D, rx=10), R(x, y, w, h, sky, st="none"),
-           C(x + 430, y + 110, 46, "#f7e7a6", st="none"), glow(x + 430, y + 110, 120, "#f7e7a6", 0.35)]
+           C(x + 430, y + 110, 46, "#f7e7a6", st="none"),
+           glow(x + 430, y + 110, 120, "#f7e7a6", 0.35)]
     rnd = rng_for("bigwin")
     for _ in range(26):
         out.append(C(x + rnd.random() * w, y + rnd.random() * 300, 1.5 + rnd.random() * 2,
@@ -1378,8 +1384,8 @@ def window_frost(panes=range(9), pond=False):
 
 def frost_pane(x, y, w, h, seed):
     return [R(x, y, w, h, FROST, st="none", op=0.86),
-            frost_ferns(x + 10, y + h - 10, w * 0.7, seed + "a", a0=-85, a1=-5),
-            frost_ferns(x + w - 10, y + 12, w * 0.5, seed + "b", a0=95, a1=175),
+            frost_ferns(x + 10, y + h - 10, min(w, h) * 0.7, seed + "a", a0=-85, a1=-5),
+            frost_ferns(x + w - 10, y + 12, min(w, h) * 0.5, seed + "b", a0=95, a1=175),
             R(x, y, w, h, "none", st="#b4d6ea", sw=lw(0.6))]
 
 
@@ -1443,7 +1449,8 @@ def fern_pot(x=160, y=880):
 
 
 def orchid(x=880, y=880):
-    out = [R(x - 40, y - 70, 80, 70, "#e6e1d3", rx=8), L(x, y - 70, x + 10, y - 250, LEAF_D, lw(1.2))]
+    out = [R(x - 40, y - 70, 80, 70, "#e6e1d3", rx=8),
+           L(x, y - 70, x + 10, y - 250, LEAF_D, lw(1.2))]
     for (dx, dy) in ((10, -250), (30, -226), (46, -196), (-10, -220)):
         for k in range(5):
             a = math.radians(k * 72)
@@ -1461,10 +1468,9 @@ def frog_statue(x=900, y=1000):
             S("M%d %d q18 10 36 0" % (x - 18, y - 6), OUT, lw(0.8))]
 
 
-def wall_bigwindow(frozen=False):
-    out = glass_backdrop("b1", bars=True) + big_window() + heating_pipes() + fern_pot() + orchid() + \
-        pond(True) + frog_statue(100, 1010)
-    return out
+def wall_bigwindow():
+    return (glass_backdrop("b1", bars=True) + big_window() + heating_pipes() + fern_pot() +
+            orchid() + pond(True) + frog_statue(100, 1010))
 
 
 def hall_ice():
@@ -1483,12 +1489,12 @@ def stove(hopper_full=True, burning=False, damper_open=False, window=True):
     out = [R(462, 0, 36, 340, IRON_D), R(456, 120, 48, 16, IRON, sw=lw(0.7)),
            R(360, 430, 240, 420, "#3f4650", rx=14), R(348, 420, 264, 30, IRON, rx=8),
            R(372, 842, 30, 38, IRON_D), R(558, 842, 30, 38, IRON_D),
-           PG([(390, 330), (570, 330), (540, 424), (420, 424)], IRON)]
+           PG([(390, 330), (570, 330), (540, 424), (420, 424)], IRON),
+           R(384, 320, 192, 20, IRON_L, rx=6), R(428, 350, 104, 54, "#1a1a1f", rx=6)]
     if hopper_full:
-        out += [C(430 + k * 26, 334 - (k % 2) * 6, 16, COAL, sw=lw(0.5)) for k in range(5)]
-    else:
-        out.append(PG([(400, 334), (560, 334), (548, 346), (412, 346)], "#1a1a1f", st="none"))
-    out.append(R(384, 320, 192, 20, IRON_L, rx=6))
+        out += [C(444 + k * 18, 392 - (k % 2) * 14, 12, "#3b3a42", sw=lw(0.5)) for k in range(5)]
+        out += [C(452 + k * 18, 372 - (k % 2) * 6, 10, "#3b3a42", sw=lw(0.5)) for k in range(4)]
+    out += [L(428 + k * 26, 350, 428 + k * 26, 404, IRON_L, lw(0.8)) for k in range(1, 4)]
     if window:
         out += firebox(burning)
     else:
@@ -1497,10 +1503,14 @@ def stove(hopper_full=True, burning=False, damper_open=False, window=True):
     out += [R(400, 740, 160, 60, IRON_D, rx=6)]
     for k in range(5):
         out.append(L(414 + k * 32, 752, 414 + k * 32, 788, "#222", lw(1)))
-    a = -30 if damper_open else 30
-    out += [C(612, 520, 14, IRON_L), rot(a, 612, 520, [R(606, 520, 12, 90, IRON_L, rx=6),
-                                                       C(612, 612, 14, RED)])]
+    out += damper_lever(damper_open)
     return out
+
+
+def damper_lever(open_):
+    a = -30 if open_ else 30
+    return [C(612, 520, 14, IRON_L), rot(a, 612, 520, [R(606, 520, 12, 90, IRON_L, rx=6),
+                                                       C(612, 612, 14, RED)])]
 
 
 def firebox(burning):
@@ -1516,16 +1526,14 @@ def firebox(burning):
 
 
 def firebox_cold():
-    """Kesi1: the dark, cold firebox, until the stove is lit."""
-    return [R(436, 560, 88, 80, "#15131a", rx=8)] + \
-        [L(440 + k * 26, 560, 440 + k * 26, 640, IRON, lw(0.8)) for k in range(4)]
+    """Kesi1: the dark, cold firebox (and no glow on the iron), until the stove is lit."""
+    return [R(362, 452, 236, 286, "#3f4650", st="none")] + firebox(False) + damper_lever(False)
 
 
 def hopper_empty():
-    """Kesi6: the empty hopper, until coal goes in."""
-    return [PG([(390, 330), (570, 330), (540, 424), (420, 424)], IRON),
-            PG([(400, 334), (560, 334), (548, 346), (412, 346)], "#1a1a1f", st="none"),
-            R(384, 320, 192, 20, IRON_L, rx=6)]
+    """Kesi6: the hopper's little window shows it empty, until coal goes in."""
+    return [R(428, 350, 104, 54, "#1a1a1f", rx=6)] + \
+        [L(428 + k * 26, 350, 428 + k * 26, 404, IRON_L, lw(0.8)) for k in range(1, 4)]
 
 
 CABINET3 = (700, 400, 200, 400)
@@ -1590,8 +1598,8 @@ def kettle_shelf():
 
 
 def coal_scuttle():
-    return [P("M150 880 L160 800 L280 790 L296 880 Z", "#5b6168"), S("M170 800 C190 760 250 760 270 792",
-                                                                    IRON_D, lw(1.6))]
+    return [P("M150 880 L160 800 L280 790 L296 880 Z", "#5b6168"),
+            S("M170 800 C190 760 250 760 270 792", IRON_D, lw(1.6))]
 
 
 def fire_tools():
@@ -2195,7 +2203,6 @@ def pond_close(thawed):
 
 # Sequence 2: the window and the pipes under it, frost falling away as the stove warms them.
 def thaw_view():
-    out = glass_backdrop("b1")
     out = [place(540 - 540 * 1.25, 560 - 480 * 1.25, 1.25, lambda: glass_backdrop("thaw") +
                  big_window() + heating_pipes())]
     return out
@@ -2539,7 +2546,7 @@ def build_views():
              lambda: wall_east(key_in_groove=True), c,
              [back(2), move("Item3get1vesk", c.spot(232, 552, 220), "pickup"),
               move("Idou23vesk", c.rect((330, 540, 150, 36)))], note="Idou22vesk, flag 81 clear")
-    cam_view(111, P_, "The seed box with its groove clear", lambda: wall_east(key_in_groove=False), c,
+    cam_view(111, P_, "The seed box with its groove clear", wall_east, c,
              [back(2), move("Idou23vesk", c.rect((200, 540, 280, 36)))],
              note="Idou22vesk, flag 81 set")
     c2 = Cam(420, 556, 6)
@@ -2767,12 +2774,14 @@ def build_views():
     cam_view(71, H_, "The switch cabinet, frozen solid; the little burner under it has gone out",
              cab_frozen, c,
              [back(41), move("Item4use3vesk", c.spot(800, 830, 160), "use"),
-              zoom(72, c.rect((724, 640, 152, 70))), move("Idou08vesk", c.rect((740, 440, 120, 100)))],
+              zoom(72, c.rect((724, 640, 152, 70))),
+              move("Idou08vesk", c.rect((740, 440, 120, 100)))],
              note="Idou15vesk, flag 109 clear")
     cam_view(73, H_, "The burner lit with the lantern: the ice on the cabinet melts away",
              cab_thawed, c,
              [back(41), move("Item4use3vesk", c.spot(800, 830, 160), "use"),
-              zoom(74, c.rect((724, 640, 152, 70))), move("Idou08vesk", c.rect((740, 440, 120, 100)))],
+              zoom(74, c.rect((724, 640, 152, 70))),
+              move("Idou08vesk", c.rect((740, 440, 120, 100)))],
              note="Idou15vesk, flag 109 set; Item4use3vesk")
     detail(72, H_, "The cabinet's lock, its dials frozen into the ice", cab_frozen, 800, 675, 4.5,
            41)
@@ -2820,11 +2829,13 @@ def build_views():
           zoom(130, (560, 720, 80, 100))])
     detail(144, H_, "Winter kale in the bed", beds_view, 260, 770, 3, 129, [(147, 190, 760)])
     detail(147, H_, "A kale leaf, rimed with frost", beds_view, 190, 760, 8, 144)
-    detail(145, H_, "Star lilies, white, in a row", beds_view, 800, 700, 2.6, 129, [(148, 800, 630)])
+    detail(145, H_, "Star lilies, white, in a row", beds_view, 800, 700, 2.6, 129,
+           [(148, 800, 630)])
     detail(148, H_, "A star lily's flower", beds_view, 800, 630, 9, 145)
     detail(146, H_, "A sundial, useless at night", beds_view, 500, 740, 4, 129, [(165, 510, 706)])
     detail(165, H_, "The sundial's brass pointer", beds_view, 510, 706, 9, 146)
-    detail(114, H_, "A bench with a folded blanket", beds_view, 890, 960, 3.4, 129, [(164, 880, 925)])
+    detail(114, H_, "A bench with a folded blanket", beds_view, 890, 960, 3.4, 129,
+           [(164, 880, 925)])
     detail(164, H_, "The blanket, soft and cold", beds_view, 880, 925, 8, 114)
     detail(126, H_, "A wheelbarrow", beds_view, 170, 1030, 3.6, 129, [(190, 90, 1070)])
     detail(190, H_, "The wheelbarrow's wheel", beds_view, 90, 1070, 8, 126)
@@ -2840,7 +2851,7 @@ def build_views():
               zoom(149, c.spot(140, 340, 170)), zoom(150, c.spot(320, 700, 170))])
     c = Cam(230, 850, 3.4)
     cam_view(56, H_, "The shelf drawer: a magnifying glass",
-             lambda: wall_arch()[:0] + glass_backdrop("b3") + plant_shelf(True, True), c,
+             lambda: glass_backdrop("b3") + plant_shelf(True, True), c,
              [back(57), move("Item2get1vesk", c.spot(230, 840, 260), "pickup")],
              note="Idou13vesk, flag 80 clear")
     cam_view(63, H_, "The shelf drawer, empty", lambda: glass_backdrop("b3") +
@@ -2912,7 +2923,8 @@ def build_views():
     view(90, C_, "Cellar: the coal chute, its hatch frozen shut; a chain hangs from it",
          wall_chute,
          walls(93, 92) + [move("Idou20vesk", (740, 460, 100, 230)),
-                          move("Idou14vesk", (480, 400, 250, 490)), zoom(154, (130, 640, 180, 240))],
+                          move("Idou14vesk", (480, 400, 250, 490)),
+                          zoom(154, (130, 640, 180, 240))],
          note="Idou24vesk; sequence 3 ends here")
     overlay("kesi5_chute_closed", 90, chute_closed)
     view(91, C_, "The chute's latch, frozen, and the chain that works it", chute_mechanism,
@@ -2924,8 +2936,8 @@ def build_views():
         OVERLAYS["seq3_panel%d" % (i + 1)] = (96, (lambda k: lambda: chute_plug(k))(i))
         VIEWS[96].overlays.append("seq3_panel%d" % (i + 1))
     c = Cam(700, 445, 3.5)
-    cam_view(65, C_, "The chute's hatch: frozen shut", lambda: wall_chute(False) + chute_closed(), c,
-             [back(90)], note="Idou14vesk, flags 111 and 86 clear")
+    cam_view(65, C_, "The chute's hatch: frozen shut", lambda: wall_chute(False) + chute_closed(),
+             c, [back(90)], note="Idou14vesk, flags 111 and 86 clear")
     c = Cam(690, 790, 2.2)
     cam_view(66, C_, "Coal spilled from the chute, and a sack lying on it",
              lambda: wall_chute(True, True), c, [back(90), zoom(69, c.spot(800, 800, 240))],
@@ -3205,8 +3217,9 @@ def build_closeups():
     closeup("ITEM2_1", big("2", 3.6), [c, cu_ctl("ITEM2_2", (250, 250, 360, 360)),
                                        cu_ctl("ITEM2_3", (640, 640, 260, 260))])
     closeup("ITEM2_2", lambda: closeup_bg() + [
-        C(540, 540, 380, "#c08455"), *[S("M%d 160 C%d 400 %d 700 %d 920" % (
-            300 + k * 60, 340 + k * 60, 280 + k * 60, 320 + k * 60), WOOD_D, lw(2)) for k in range(8)],
+        C(540, 540, 380, "#c08455"),
+        *[S("M%d 160 C%d 400 %d 700 %d 920" % (300 + k * 60, 340 + k * 60, 280 + k * 60,
+                                                320 + k * 60), WOOD_D, lw(2)) for k in range(8)],
         C(540, 540, 380, "none", st=BRASS, sw=40), place(540, 540, 2.4, sym_leaf)],
         [c, ctl("back", cu("ITEM2_1"), BACK)], "through the lens, tiny things read large")
     closeup("ITEM2_3", lambda: closeup_bg() + [
@@ -3373,7 +3386,8 @@ def jp_burner():
 def jp_stars():
     out = [R(110, 160, 390, 700, "#1f2f5c", rx=10)]
     for i, (name, icon) in enumerate((("leaf", "leaf"), ("fish", "fish"), ("bell", "bell"))):
-        out.append(sym(icon, 300, 280 + i * 220, 110, **({"color": BRASS} if icon == "bell" else {})))
+        kw = {"color": BRASS} if icon == "bell" else {}
+        out.append(sym(icon, 300, 280 + i * 220, 110, **kw))
     out += [place(780, 300, 1.5, sym_star), place_at(780, 620, 0.8, 240, 480,
                                                       lambda: winch(True, True))]
     return out
@@ -3391,7 +3405,8 @@ def jp_winch():
 def jp_cellar():
     return [place(300, 330, 1.3, sym_padlock, "#4d86d6"),
             place_at(300, 680, 0.4, 510, 470, cellar_stairs),
-            place_at(780, 330, 0.5, 760, 300, coal_chute), place(780, 640, 0.9, item_coal_sack_shape),
+            place_at(780, 330, 0.5, 760, 300, coal_chute),
+            place(780, 640, 0.9, item_coal_sack_shape),
             L(780, 430, 780, 520, INK, lw(2)), PG([(766, 520), (780, 544), (794, 520)], INK)]
 
 
@@ -3399,8 +3414,8 @@ def jp_maren():
     return [R(110, 160, 390, 700, "#2a3a63", rx=10), P("M110 700 C250 640 360 700 500 660 L500 860 "
                                                        "L110 860 Z", SNOW),
             C(380, 560, 10, GLOW), glow(380, 560, 40, GLOW, 0.8),
-            place(250, 640, 0.9, lambda: [C(0, -80, 22, "#e2b48c"), P("M-30 40 C-30 -50 30 -50 30 40 Z",
-                                                                         TEAL)]),
+            place(250, 640, 0.9, lambda: [C(0, -80, 22, "#e2b48c"),
+                                          P("M-30 40 C-30 -50 30 -50 30 40 Z", TEAL)]),
             place(780, 420, 2.4, sym_starbell, True), place(700, 760, 0.9, sym_bell),
             place(860, 760, 0.9, sym_moon)]
 
@@ -3515,7 +3530,8 @@ def icon_video():
 
 def icon_forum():
     return [P("M-36 -26 L36 -26 L36 14 L0 14 L-16 32 L-14 14 L-36 14 Z", "#cfe6f5", sw=3),
-            C(-16, -6, 5, INK, st="none"), C(0, -6, 5, INK, st="none"), C(16, -6, 5, INK, st="none")]
+            C(-16, -6, 5, INK, st="none"), C(0, -6, 5, INK, st="none"),
+            C(16, -6, 5, INK, st="none")]
 
 
 def icon_follow():

@@ -1,0 +1,53 @@
+// SVG pictures rasterized in horizontal bands on a few worker threads. A room view takes the
+// rasterizer about 100 ms in one piece; cut into bands that run side by side it takes a
+// fraction of that, and one can be rasterized ahead while frames go on. The bands are the
+// same whatever the number of threads, so the pixels are too.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vesk {
+
+// A rasterized picture, ARGB8888, rows top to bottom; w == 0 when it failed.
+struct Raster {
+  int w = 0, h = 0;
+  std::vector<uint32_t> argb;
+  bool opaque = false;  // every pixel has full alpha
+};
+
+class SvgRasterizer {
+ public:
+  struct Job;
+  // `threads` workers besides the callers of finish(); 0 rasterizes everything in finish().
+  explicit SvgRasterizer(int threads);
+  ~SvgRasterizer();
+  SvgRasterizer(const SvgRasterizer&) = delete;
+  SvgRasterizer& operator=(const SvgRasterizer&) = delete;
+
+  // Starts rasterizing an SVG file's text, natural_w x natural_h units, at `width` pixels wide.
+  std::shared_ptr<Job> start(std::string svg, int natural_w, int natural_h, int width);
+  // True once every band of the job is done.
+  static bool done(const Job& job);
+  // The raster: runs the bands no worker has taken yet, then waits for the others.
+  Raster finish(const std::shared_ptr<Job>& job);
+  // Workers for this machine: one core is the frame loop's.
+  static int default_threads();
+
+ private:
+  void work();
+  bool claim(std::shared_ptr<Job>& job, int& band, const Job* only);
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<Job>> queue_;  // jobs with bands nobody has taken
+  bool stop_ = false;
+  std::vector<std::jthread> workers_;
+};
+
+}  // namespace vesk

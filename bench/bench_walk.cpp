@@ -27,7 +27,7 @@ namespace {
 using namespace vesk;
 using namespace vesk::figures;
 
-constexpr int kFramesPerStop = 6;
+constexpr int kFramesPerStop = 10;
 constexpr int kWalks = 3;
 
 // One walk; prints "ms step" per frame, the step being the operation just called.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,11 @@ namespace vesk::figures {
 
 inline const std::string kSourceDir = VESK_SOURCE_DIR;
 inline const std::string kBinaryDir = VESK_BINARY_DIR;
-inline const std::string kContent = kSourceDir + "/content";
+// The game's content, or the folder VESK_CONTENT names (figures for other content).
+inline const std::string kContent = [] {
+  const char* env = std::getenv("VESK_CONTENT");
+  return env && *env ? std::string(env) : kSourceDir + "/content";
+}();
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0;

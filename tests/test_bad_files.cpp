@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -96,6 +97,12 @@ const BadPicture kBadPictures[] = {
     {"header_only.png", [] { return png_bytes().substr(0, 33); }},
     {"cut_in_half.png", [] { return png_bytes().substr(0, png_bytes().size() / 2); }},
     {"random.png", [] { return random_bytes(3000); }},
+    // A damaged file found by the fuzzer on which SDL_image's PNG reader never returns.
+    {"looping.png",
+     [] {
+       std::ifstream in(VESK_SOURCE_DIR "/tests/data/reliability/looping.png", std::ios::binary);
+       return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+     }},
     {"sizeless.svg", [] { return std::string("<svg"); }, true},
     {"not_xml.svg", [] { return random_bytes(500); }, true},
     {"huge_size.svg",

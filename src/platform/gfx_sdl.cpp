@@ -15,13 +15,19 @@
 
 #include "platform/log.h"
 #include "platform/sdl_own.h"
+#include "platform/svg_raster.h"
 #include "platform/text_sdl.h"
 
 namespace vesk {
 namespace {
 
-constexpr size_t kDefaultCacheLimit = size_t{96} << 20;
+// About a dozen full-width room views: the walk through every view stays near 130 MB.
+constexpr size_t kDefaultCacheLimit = size_t{64} << 20;
 constexpr int kMaxSvgSide = 4096;
+// Pictures this close to the canvas (the next view along a strip 2500 units apart, a window
+// just off one side) are rasterized ahead on the workers, a few at a time.
+constexpr float kAheadMarginX = kCanvasWidth * 1.5f, kAheadMarginY = kCanvasHeight * 0.25f;
+constexpr size_t kMaxAhead = 2;
 constexpr float kPi = 3.14159265358979f;
 
 // SDL_ttf counts its users, so every backend holds one.
@@ -59,6 +65,27 @@ bool is_opaque(const SDL_Surface& s) {
     if ((all & 0xFF000000u) != 0xFF000000u) return false;
   }
   return true;
+}
+
+std::string read_file(const std::string& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool is_png_file(const std::string& path) {
+  unsigned char head[sizeof kPngSignature] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool whole = std::fread(head, 1, sizeof head, f) == sizeof head;
+  std::fclose(f);
+  return whole && std::equal(kPngSignature, kPngSignature + sizeof head, head);
 }
 
 uint32_t read_be32(const unsigned char* p) {
@@ -189,12 +216,18 @@ class SdlGfx final : public Gfx {
     bool listed = false;
     bool failed = false;
     bool opaque = false;  // every decoded pixel has full alpha: drawn untinted, no blending
+    std::shared_ptr<SvgRasterizer::Job> ahead;  // rasterizing before its first draw
+    int ahead_w = 0;
   };
 
   Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
   bool frame_ready() const { return in_frame_ && frame_; }
   SDL_Texture* texture_for(int id, float draw_w, float draw_h);
   bool decode(Pic& p, int want_w);
+  bool adopt(Pic& p, Raster r);
+  int svg_width(const Pic& p, float draw_w, float draw_h) const;
+  void decode_ahead(int id, float draw_w, float draw_h);
+  void adopt_finished();
   void forget(int id);
   void touch(int id);
   void make_room(size_t incoming);
@@ -225,6 +258,9 @@ class SdlGfx final : public Gfx {
   std::unique_ptr<TextAtlases> text_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
+
+  SvgRasterizer raster_{SvgRasterizer::default_threads()};
+  std::vector<int> ahead_;  // pictures with a raster under way
 };
 
 // ---- pictures ----
@@ -248,7 +284,6 @@ Picture SdlGfx::load_picture(std::string_view path) {
   }
   Pic pic;
   pic.path = full;
-  static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::string_view text(reinterpret_cast<const char*>(head), n);
   if (n >= 24 && std::equal(kPngSignature, kPngSignature + 8, head)) {
     pic.natural_w = static_cast<int>(read_be32(head + 16));
@@ -298,6 +333,7 @@ void SdlGfx::set_pixels(Picture p, const Image& img) {
   if (pic.source != Source::Memory) {
     // A file picture given pixels of its own stops being a file picture.
     forget(p.id);
+    pic.ahead.reset();
     pic.source = Source::Memory;
     by_path_.erase(pic.path);
   }
@@ -369,13 +405,58 @@ void SdlGfx::make_room(size_t incoming) {
   while (tail_ >= 0 && cached_ + incoming > limit_) forget(tail_);
 }
 
+bool SdlGfx::adopt(Pic& p, Raster r) {
+  if (r.w <= 0) {
+    log_error("cannot decode picture " + p.path);
+    p.failed = true;
+    return false;
+  }
+  size_t bytes = static_cast<size_t>(r.w) * r.h * 4;
+  make_room(bytes);
+  p.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STATIC, r.w, r.h));
+  if (!p.texture || SDL_UpdateTexture(p.texture.get(), nullptr, r.argb.data(), r.w * 4) != 0) {
+    log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());
+    p.texture.reset();
+    p.failed = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
+  p.opaque = r.opaque;
+  p.tex_w = r.w;
+  p.tex_h = r.h;
+  p.bytes = bytes;
+  cached_ += bytes;
+  return true;
+}
+
 bool SdlGfx::decode(Pic& p, int want_w) {
+  if (p.source == Source::Svg && want_w > 0 && p.natural_w > 0 && p.natural_h > 0) {
+    // In bands on the workers, this thread taking its share; a raster started ahead at this
+    // width is the one to wait for.
+    std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead);
+    if (!job || p.ahead_w != want_w)
+      job = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want_w);
+    return adopt(p, raster_.finish(job));
+  }
   SurfacePtr s;
   if (p.source == Source::Svg) {
     if (SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb")) {
       s.reset(IMG_LoadSizedSVG_RW(rw, want_w, 0));
       SDL_RWclose(rw);
     }
+  } else if (is_png_file(p.path)) {
+    // Through libpng's own file reader, which has said its one error line when it fails:
+    // SDL_image's reader loops for ever on some damaged files.
+    Image img;
+    if (!read_png(p.path, img)) {
+      p.failed = true;
+      return false;
+    }
+    SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.w, img.h, 32, img.w * 4,
+                                                       SDL_PIXELFORMAT_RGBA32));
+    if (rgba) s.reset(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   } else {
     s.reset(IMG_Load(p.path.c_str()));
   }
@@ -423,10 +504,7 @@ SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
   } else if (p.source == Source::Svg) {
     // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
     // change a little reuse the last raster.
-    int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
-    float s = std::max(std::abs(draw_w) / static_cast<float>(nw),
-                       std::abs(draw_h) / static_cast<float>(nh));
-    int want = std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
+    int want = svg_width(p, draw_w, draw_h);
     bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
     if (!fits) {
       // Rasterized at exactly the drawn size, a picture is copied pixel for pixel; only one
@@ -443,6 +521,42 @@ SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
   }
   touch(id);
   return p.texture.get();
+}
+
+int SdlGfx::svg_width(const Pic& p, float draw_w, float draw_h) const {
+  int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
+  float s = std::max(std::abs(draw_w) / static_cast<float>(nw),
+                     std::abs(draw_h) / static_cast<float>(nh));
+  return std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
+}
+
+void SdlGfx::decode_ahead(int id, float draw_w, float draw_h) {
+  Pic& p = pics_[id];
+  if (p.source != Source::Svg || p.failed || p.ahead || p.natural_w <= 0 || p.natural_h <= 0 ||
+      ahead_.size() >= kMaxAhead)
+    return;
+  int want = svg_width(p, draw_w, draw_h);
+  if (p.texture && p.tex_w >= want && p.tex_w <= want * 2) return;
+  p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want);
+  p.ahead_w = want;
+  ahead_.push_back(id);
+}
+
+// Rasters finished ahead become textures at the start of a frame, so the frame that first
+// draws them only copies them.
+void SdlGfx::adopt_finished() {
+  for (size_t i = 0; i < ahead_.size();) {
+    Pic& p = pics_[ahead_[i]];
+    if (p.ahead && !SvgRasterizer::done(*p.ahead)) {
+      ++i;
+      continue;
+    }
+    if (std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead)) {
+      forget(ahead_[i]);
+      if (adopt(p, raster_.finish(job))) touch(ahead_[i]);
+    }
+    ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 // ---- frames ----
@@ -463,6 +577,7 @@ void SdlGfx::set_clip(bool canvas) {
 }
 
 void SdlGfx::begin_frame() {
+  adopt_finished();
   Vec2 s = screen_size();
   int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
   if (!frame_ || w != frame_w_ || h != frame_h_) {
@@ -541,7 +656,12 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
     float ew = (dst.w * c + dst.h * s) / 2, eh = (dst.w * s + dst.h * c) / 2;
     bounds = {dst.x + dst.w / 2 - ew, dst.y + dst.h / 2 - eh, ew * 2, eh * 2};
   }
-  if (!bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
+  if (!bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) {
+    if (bounds.intersects({-kAheadMarginX, -kAheadMarginY, kCanvasWidth + 2 * kAheadMarginX,
+                           kCanvasHeight + 2 * kAheadMarginY}))
+      decode_ahead(p.id, dst.w * box_.scale, dst.h * box_.scale);
+    return;
+  }
   SDL_Texture* t = texture_for(p.id, dst.w * box_.scale, dst.h * box_.scale);
   if (!t) {
     // A file that would not decode (said once, when it failed) shows as its tinted rectangle,

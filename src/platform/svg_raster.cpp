@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +16,7 @@ namespace {
 // Rows per band: a room view (1120 rows) makes nine, each a small multiple of the cost of
 // reading the file, which every band pays again.
 constexpr int kBandRows = 128;
+constexpr int kWorkerNice = 5;
 
 struct Attribute {
   std::string_view name, value;
@@ -147,7 +150,13 @@ void SvgRasterizer::Job::run(int band) {
 }
 
 SvgRasterizer::SvgRasterizer(int threads) {
-  for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  for (int i = 0; i < threads; ++i)
+    workers_.emplace_back([this] {
+      // Behind the frame loop: rasterizing ahead must not take a core a frame needs. A frame
+      // that waits for a picture runs its bands itself.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+      work();
+    });
 }
 
 SvgRasterizer::~SvgRasterizer() {
@@ -186,8 +195,10 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
     std::string rest;  // the tag without the three attributes
     size_t kept = 0;
     for (const Attribute& a : attributes(tag)) {
-      if (a.name == "width") have_w = parse_number(a.value, fw);
-      else if (a.name == "height") have_h = parse_number(a.value, fh);
+      if (a.name == "width")
+        have_w = parse_number(a.value, fw);
+      else if (a.name == "height")
+        have_h = parse_number(a.value, fh);
       else if (a.name == "viewBox") {
         std::string_view v = a.value;
         have_vb = true;

@@ -147,22 +147,27 @@ SDL_Texture* TextAtlases::texture(int atlas) const {
 TextAtlases::Faces* TextAtlases::faces_for(int px) {
   auto it = faces_.find(px);
   if (it == faces_.end()) {
-    Faces f;
-    for (int i = 0; i < 2; ++i) {
-      if (files_[i].empty()) continue;
-      f.font[i].reset(TTF_OpenFont(files_[i].c_str(), px));
-      if (!f.font[i]) {
-        log_error("cannot open font " + files_[i] + ": " + TTF_GetError());
-        continue;
-      }
-      f.ascent[i] = TTF_FontAscent(f.font[i].get());
-      f.height[i] = TTF_FontHeight(f.font[i].get());
-      f.skip[i] = TTF_FontLineSkip(f.font[i].get());
-    }
-    it = faces_.emplace(px, std::move(f)).first;
+    it = faces_.emplace(px, Faces{}).first;
+    it->second.px = px;
   }
-  Faces& f = it->second;
-  return f.font[0] || f.font[1] ? &f : nullptr;
+  return &it->second;
+}
+
+TTF_Font* TextAtlases::open_face(Faces& f, int i) {
+  if (!f.tried[i]) {
+    f.tried[i] = true;
+    if (!files_[i].empty()) {
+      f.font[i].reset(TTF_OpenFont(files_[i].c_str(), f.px));
+      if (f.font[i]) {
+        f.ascent[i] = TTF_FontAscent(f.font[i].get());
+        f.height[i] = TTF_FontHeight(f.font[i].get());
+        f.skip[i] = TTF_FontLineSkip(f.font[i].get());
+      } else {
+        log_error("cannot open font " + files_[i] + ": " + TTF_GetError());
+      }
+    }
+  }
+  return f.font[i].get();
 }
 
 int TextAtlases::new_page(int px) {
@@ -256,7 +261,8 @@ bool TextAtlases::fill_glyphs(Page& page, Faces& faces, int first_face) {
     }
     char32_t cp = c.cp == '\t' ? U' ' : c.cp;
     for (int f : {first_face, 1 - first_face}) {
-      if (faces.font[f] && TTF_GlyphIsProvided32(faces.font[f].get(), cp)) {
+      TTF_Font* font = open_face(faces, f);
+      if (font && TTF_GlyphIsProvided32(font, cp)) {
         c.face = f;
         break;
       }
@@ -337,6 +343,9 @@ int TextAtlases::layout(std::string_view text, const TextStyle& style, float box
 
   int px = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, kMaxPixelSize);
   Faces* faces = style.size > 0 ? faces_for(px) : nullptr;
+  int first = style.cjk ? kCjk : kLatin;
+  if (faces && !open_face(*faces, first)) first = 1 - first;
+  if (faces && !open_face(*faces, first)) faces = nullptr;
   int page = -1;
   if (faces) {
     auto it = current_page_.find(px);
@@ -346,8 +355,6 @@ int TextAtlases::layout(std::string_view text, const TextStyle& style, float box
     out.resize(chars_.size() * 4, TextVertex{{0, 0}, {0, 0}, style.color});
     return -1;
   }
-  int first = style.cjk ? kCjk : kLatin;
-  if (!faces->font[first]) first = 1 - first;
   if (!fill_glyphs(pages_[page], *faces, first)) {
     // This page is full: start the next one and put the whole text there.
     int next = new_page(px);

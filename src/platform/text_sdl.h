@@ -36,7 +36,11 @@ class TextAtlases {
     int w = 0, h = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   };
+  // The two faces at one pixel size, each opened when first needed: an English screen never
+  // opens the CJK face, the heavier of the two.
   struct Faces {
+    int px = 0;
+    bool tried[2] = {false, false};
     FontPtr font[2];
     int ascent[2] = {0, 0};
     int height[2] = {0, 0};
@@ -59,6 +63,7 @@ class TextAtlases {
   };
 
   Faces* faces_for(int px);
+  TTF_Font* open_face(Faces& faces, int face);
   int new_page(int px);
   bool fill_glyphs(Page& page, Faces& faces, int first_face);
   bool rasterize(Page& page, Faces& faces, char32_t cp, int face, Glyph& g);

@@ -1,0 +1,83 @@
+// The hint window's pages: one page shown at a time, the arrows wrap round, the page number
+// follows, and a window without pages does nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/object.h"
+#include "platform/scene_file.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "screens/hint_pages_vesk.h"
+
+namespace vesk {
+namespace {
+
+class HintPagesTest : public ::testing::Test {
+ protected:
+  bool load(const std::string& text) {
+    if (!lib_.load_text(text, "hint_pages.scene", world_)) return false;
+    world_.frame(FrameInput{});
+    pages_ = world_.find<HintPagesVesk>();
+    return pages_ != nullptr;
+  }
+  // Which of the pages are active, as a string of 0s and 1s.
+  std::string shown() const {
+    std::string s;
+    for (const char* name : {"HintPages/P1", "HintPages/P2", "HintPages/P3"})
+      s += world_.find_active(name) ? '1' : '0';
+    return s;
+  }
+  World world_{Services{}};
+  SceneLibrary lib_{"", nullptr, nullptr};
+  HintPagesVesk* pages_ = nullptr;
+};
+
+const char* kScene = R"(object Hints
+  component HintPagesVesk
+    HintPages = @HintPages
+    PageNumber = @PageNumber
+object PageNumber
+  component UiLabel
+object HintPages
+  object P1 inactive
+  object P2
+  object P3
+)";
+
+TEST_F(HintPagesTest, ShowsOnePageAndWrapsBothWays) {
+  ASSERT_TRUE(load(kScene));
+  EXPECT_EQ(shown(), "100");
+  UiLabel* number = world_.find_active("PageNumber")->get<UiLabel>();
+  EXPECT_EQ(number->text, "1 / 3");
+  struct Step {
+    bool next;
+    const char* shown;
+    const char* number;
+  };
+  const Step steps[] = {{true, "010", "2 / 3"},  {true, "001", "3 / 3"},  {true, "100", "1 / 3"},
+                        {false, "001", "3 / 3"}, {false, "010", "2 / 3"}, {false, "100", "1 / 3"}};
+  for (const Step& s : steps) {
+    if (s.next)
+      pages_->NextPage();
+    else
+      pages_->PrevPage();
+    EXPECT_EQ(shown(), s.shown);
+    EXPECT_EQ(number->text, s.number);
+  }
+}
+
+TEST_F(HintPagesTest, WithoutPagesOrNumberNothingHappens) {
+  ASSERT_TRUE(
+      load("object Hints\n  component HintPagesVesk\n    HintPages = @HintPages\n"
+           "object HintPages\n"));
+  pages_->NextPage();
+  pages_->PrevPage();
+  EXPECT_EQ(pages_->page(), 0);
+  ASSERT_TRUE(lib_.load_text("object Bare\n  component HintPagesVesk\n", "bare.scene", world_));
+  world_.frame(FrameInput{});
+}
+
+}  // namespace
+}  // namespace vesk

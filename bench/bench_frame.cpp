@@ -51,7 +51,8 @@ void build(World& w) {
   Object& ui = w.create_object("Canvas");
   for (int i = 0; i < 30; ++i) {
     Object& o = w.create_object("Element" + std::to_string(i), &ui);
-    o.set_position({static_cast<float>(i % 5) * 200 - 400, static_cast<float>(i / 5) * 200 - 500, 0});
+    o.set_position(
+        {static_cast<float>(i % 5) * 200 - 400, static_cast<float>(i / 5) * 200 - 500, 0});
     o.set_size({180, 180});
     o.add<UiImage>();
     if (i % 3 == 0) o.add<UiButton>();
@@ -77,7 +78,8 @@ void BM_SceneFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
-  state.counters["draws_per_frame"] = static_cast<double>(gfx.draws) / static_cast<double>(frames + 10);
+  state.counters["draws_per_frame"] =
+      static_cast<double>(gfx.draws) / static_cast<double>(frames + 10);
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace

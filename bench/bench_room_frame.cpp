@@ -6,10 +6,14 @@
 // of the two (goal: under 0.2 ms), with the frame run without any drawing as a check on it;
 // and no heap allocation per frame once the room is steady.
 //
+// VESK_FRAME_BREAKDOWN=1 prints what each of the costliest SDL calls of the frame takes alone.
+//
 // Times are the thread's CPU time, frame by frame, game and floor taken in turns so a busy
 // neighbour on the machine weighs on both alike.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,7 +40,8 @@ std::string room_with_menu_open() {
   std::string s;
   s += "flag " + std::to_string(kFlagStoryClosed) + " 1\n";
   s += "flag " + std::to_string(kFlagHowtoplayClosed) + " 1\n";
-  for (int item = 1; item <= 10; ++item) s += "flag " + std::to_string(flag_obtained(item)) + " 1\n";
+  for (int item = 1; item <= 10; ++item)
+    s += "flag " + std::to_string(flag_obtained(item)) + " 1\n";
   s += "frames 1\ncall MovesVesk.STAGE001\ncall MovesWindowVesk.MenuOpen\nwait 1.5\n";
   return s;
 }
@@ -67,8 +72,14 @@ void BM_RoomFrame(benchmark::State& state) {
   rec->set_recording(false);
   DirectSdlFrame floor(*rec, kContent, kScreenW, kScreenH);
   for (int i = 0; i < 10; ++i) floor.draw();
+  if (std::getenv("VESK_FRAME_BREAKDOWN")) {
+    std::fprintf(stderr, "the costliest of the frame's %zu SDL calls:\n", floor.operations());
+    for (const auto& [ms, what] : floor.costliest(12))
+      std::fprintf(stderr, "  %7.3f ms  %s\n", ms, what.c_str());
+  }
 
   std::vector<double> game, direct, own, dry;
+  for (auto* v : {&game, &direct, &own, &dry}) v->reserve(kFrames);
   long allocs = 0;
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {

@@ -69,12 +69,30 @@ void BM_SceneLoad(benchmark::State& state, const char* scene) {
   state.counters["load_ms"] = median(load);
   state.counters["first_frame_ms"] = median(first_frame);
 }
-BENCHMARK_CAPTURE(BM_SceneLoad, splash, "splash")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, gdpr, "gdpr")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, vesktitle, "vesktitle")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, veskroom1, "veskroom1")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, veskending1, "veskending1")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, veskending2, "veskending2")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, splash, "splash")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, gdpr, "gdpr")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, vesktitle, "vesktitle")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, veskroom1, "veskroom1")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, veskending1, "veskending1")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, veskending2, "veskending2")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,9 +19,9 @@ void BM_ColdStartToSplashFrame(benchmark::State& state) {
   TempFolder tmp("bench-start");
   const std::string script = tmp.file("first_frame.vsk");
   write_text(script, "frames 1\n");
-  const std::vector<std::string> game = {kBinaryDir + "/vesk",    "--script", script,
-                                         "--draw-all",            "--store",  tmp.file("s.sqlite"),
-                                         "--cache",               tmp.path()};
+  const std::vector<std::string> game = {
+      kBinaryDir + "/vesk", "--script", script,    "--draw-all", "--store",
+      tmp.file("s.sqlite"), "--cache",  tmp.path()};
   const std::vector<std::string> bare = {kBinaryDir + "/bench/bare_sdl"};
   std::vector<double> game_ms, bare_ms, game_mb, bare_mb;
   for (auto _ : state) {

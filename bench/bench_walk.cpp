@@ -92,8 +92,8 @@ void BM_WalkAllViewsAndCloseups(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kWalks; ++i) {
       Walk w;
-      ChildRun run = run_child({kBinaryDir + "/bench/bench_walk", "--walk", tmp.path()}, kHeadless,
-                               true);
+      ChildRun run =
+          run_child({kBinaryDir + "/bench/bench_walk", "--walk", tmp.path()}, kHeadless, true);
       if (!read_walk(run, w)) {
         state.SkipWithError("a walk failed");
         return;

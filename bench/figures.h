@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,7 +67,8 @@ class TempFolder {
  public:
   explicit TempFolder(const char* tag) {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string("vesk-") + tag + "-XXXXXX")).string();
+        (std::filesystem::temp_directory_path() / (std::string("vesk-") + tag + "-XXXXXX"))
+            .string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempFolder() {

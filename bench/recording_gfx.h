@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -83,8 +85,8 @@ class RecordingGfx final : public Gfx {
   void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
                  float rotation) override {
     if (recording_)
-      calls_.push_back({Kind::Text, {}, {}, rotation, {}, 1, atlas, {verts.begin(), verts.end()},
-                        origin});
+      calls_.push_back(
+          {Kind::Text, {}, {}, rotation, {}, 1, atlas, {verts.begin(), verts.end()}, origin});
     if (forward_) inner_->draw_text(atlas, verts, origin, rotation);
   }
   void draw_overlay(Picture p, Rect screen_px, Color tint) override {
@@ -139,33 +141,12 @@ class DirectSdlFrame {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     SDL_RenderSetClipRect(r_, &canvas_);
-    for (const Op& op : ops_) {
-      switch (op.kind) {
-        case RecordingGfx::Kind::Picture:
-          SDL_SetTextureColorMod(op.texture, op.rgba.r, op.rgba.g, op.rgba.b);
-          SDL_SetTextureAlphaMod(op.texture, op.rgba.a);
-          SDL_SetTextureBlendMode(op.texture, op.blend);
-          if (op.rotation == 0)
-            SDL_RenderCopyF(r_, op.texture, &op.src, &op.dst);
-          else
-            SDL_RenderCopyExF(r_, op.texture, &op.src, &op.dst, op.rotation, nullptr,
-                              SDL_FLIP_NONE);
-          break;
-        case RecordingGfx::Kind::Rect:
-        case RecordingGfx::Kind::Overlay:
-          SDL_SetRenderDrawBlendMode(r_, op.blend);
-          SDL_SetRenderDrawColor(r_, op.rgba.r, op.rgba.g, op.rgba.b, op.rgba.a);
-          SDL_RenderFillRectF(r_, &op.dst);
-          break;
-        case RecordingGfx::Kind::Text:
-          SDL_RenderGeometry(r_, atlas_, op.verts.data(), static_cast<int>(op.verts.size()),
-                             op.indices.data(), static_cast<int>(op.indices.size()));
-          break;
-      }
-    }
+    for (const Op& op : ops_) draw(op);
     SDL_RenderFlush(r_);
   }
   size_t operations() const { return ops_.size(); }
+  // What each SDL call of the frame costs alone, costliest first, as "ms  what".
+  std::vector<std::pair<double, std::string>> costliest(size_t count);
 
  private:
   struct Texture {
@@ -281,10 +262,10 @@ class DirectSdlFrame {
           for (int i = 0; i < 4; ++i) {
             float x = c.origin.x + v[i].pos.x * cs - v[i].pos.y * sn;
             float y = c.origin.y + v[i].pos.x * sn + v[i].pos.y * cs;
-            op.verts.push_back({{std::round(ox_ + x * scale_), std::round(oy_ + y * scale_)},
-                                {byte(v[i].color.r), byte(v[i].color.g), byte(v[i].color.b),
-                                 byte(v[i].color.a)},
-                                {v[i].uv.x, v[i].uv.y}});
+            op.verts.push_back(
+                {{std::round(ox_ + x * scale_), std::round(oy_ + y * scale_)},
+                 {byte(v[i].color.r), byte(v[i].color.g), byte(v[i].color.b), byte(v[i].color.a)},
+                 {v[i].uv.x, v[i].uv.y}});
           }
           for (int k : {0, 1, 2, 0, 2, 3}) op.indices.push_back(base + k);
         }
@@ -295,6 +276,42 @@ class DirectSdlFrame {
     ops_.push_back(std::move(op));
   }
 
+  void draw(const Op& op) {
+    switch (op.kind) {
+      case RecordingGfx::Kind::Picture:
+        SDL_SetTextureColorMod(op.texture, op.rgba.r, op.rgba.g, op.rgba.b);
+        SDL_SetTextureAlphaMod(op.texture, op.rgba.a);
+        SDL_SetTextureBlendMode(op.texture, op.blend);
+        if (op.rotation == 0)
+          SDL_RenderCopyF(r_, op.texture, &op.src, &op.dst);
+        else
+          SDL_RenderCopyExF(r_, op.texture, &op.src, &op.dst, op.rotation, nullptr, SDL_FLIP_NONE);
+        break;
+      case RecordingGfx::Kind::Rect:
+      case RecordingGfx::Kind::Overlay:
+        SDL_SetRenderDrawBlendMode(r_, op.blend);
+        SDL_SetRenderDrawColor(r_, op.rgba.r, op.rgba.g, op.rgba.b, op.rgba.a);
+        SDL_RenderFillRectF(r_, &op.dst);
+        break;
+      case RecordingGfx::Kind::Text:
+        SDL_RenderGeometry(r_, atlas_, op.verts.data(), static_cast<int>(op.verts.size()),
+                           op.indices.data(), static_cast<int>(op.indices.size()));
+        break;
+    }
+  }
+  static std::string describe(const Op& op) {
+    static const char* kKinds[] = {"picture", "rect", "text", "overlay"};
+    std::string s = kKinds[static_cast<int>(op.kind)];
+    if (op.kind == RecordingGfx::Kind::Text)
+      return s + " " + std::to_string(op.verts.size() / 4) + " glyphs";
+    s += " " + std::to_string(std::lround(op.dst.w)) + "x" + std::to_string(std::lround(op.dst.h)) +
+         " at " + std::to_string(std::lround(op.dst.x)) + "," +
+         std::to_string(std::lround(op.dst.y));
+    if (op.kind == RecordingGfx::Kind::Picture)
+      s += " from " + std::to_string(op.src.w) + "x" + std::to_string(op.src.h);
+    return s + (op.blend == SDL_BLENDMODE_NONE ? ", copied" : ", blended");
+  }
+
   SDL_Surface* screen_ = nullptr;
   SDL_Renderer* r_ = nullptr;
   float scale_ = 1, ox_ = 0, oy_ = 0;
@@ -303,5 +320,22 @@ class DirectSdlFrame {
   std::map<std::string, Texture> textures_;
   std::vector<Op> ops_;
 };
+
+inline std::vector<std::pair<double, std::string>> DirectSdlFrame::costliest(size_t count) {
+  constexpr int kRepeats = 20;
+  std::vector<std::pair<double, std::string>> out;
+  for (const Op& op : ops_) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRepeats; ++i) {
+      draw(op);
+      SDL_RenderFlush(r_);
+    }
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
+    out.push_back({took.count() / kRepeats, describe(op)});
+  }
+  std::sort(out.rbegin(), out.rend());
+  if (out.size() > count) out.resize(count);
+  return out;
+}
 
 }  // namespace vesk::figures

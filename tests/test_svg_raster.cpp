@@ -69,7 +69,7 @@ TEST(SvgRaster, BandsJoinIntoThePictureDrawnWhole) {
   ASSERT_EQ(banded.h, whole.h);
   EXPECT_EQ(banded.h, 1400);
   // Only antialiased edges may round apart; no row of a band edge is missing.
-  EXPECT_LT(differing(banded, whole, 3), banded.argb.size() / 100);
+  EXPECT_LT(differing(banded, whole, 3), banded.argb.size() / 200);
   EXPECT_TRUE(banded.opaque);
   EXPECT_TRUE(whole.opaque);
 }

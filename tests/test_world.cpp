@@ -426,3 +426,30 @@ TEST(WorldDrawing, UndrawnFramesStillRunLayoutAndModifiersButTouchNoPixel) {
   EXPECT_EQ(gfx.begun, 2);
   EXPECT_EQ(w.frames_drawn(), 2);
 }
+
+namespace {
+// Turns its sibling off when it goes off itself, as a component owning helpers does.
+class Owner : public Component {
+ public:
+  VESK_COMPONENT(Owner)
+  Ref<Probe> helper;
+  int enables = 0;
+  void on_enable() override { ++enables; }
+  void on_disable() override {
+    if (Probe* p = helper.get()) p->set_enabled(false);
+  }
+};
+VESK_TYPE(Owner)
+}  // namespace
+
+TEST_F(WorldTest, ADyingComponentIsNotEnabledAgainByItsNeighbours) {
+  Object& o = world.create_object("Pair");
+  Owner& owner = o.add<Owner>();
+  owner.helper = Ref<Probe>(&o.add<Probe>());
+  run(1);
+  EXPECT_EQ(owner.enables, 1);
+  events.clear();
+  o.destroy();
+  EXPECT_EQ(owner.enables, 1) << "disabling the helper re-checked the dying owner";
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Pair:enable"), 0);
+}

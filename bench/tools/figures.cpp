@@ -84,7 +84,8 @@ std::vector<json> usable_runs(const json& doc) {
   std::map<std::string, json> by_name;
   for (const json& b : doc.value("benchmarks", json::array())) {
     std::string name = b.value("run_name", b.value("name", ""));
-    bool median = b.value("run_type", "") == "aggregate" && b.value("aggregate_name", "") == "median";
+    bool median =
+        b.value("run_type", "") == "aggregate" && b.value("aggregate_name", "") == "median";
     bool plain = b.value("run_type", "iteration") == "iteration";
     if (median || (plain && !by_name.count(name))) by_name[name] = b;
   }
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
       double ratio = !row.ratio.empty() ? field(b, row.ratio) : f > 0 ? v / f : NAN;
       bool ok = holds(row, row.on == On::Ratio ? ratio : v);
       if (!ok) ++missed;
-      std::string floor = std::isnan(f) ? "—" : num(f) + " " + row.unit + " (" + row.floor_name + ")";
+      std::string floor =
+          std::isnan(f) ? "—" : num(f) + " " + row.unit + " (" + row.floor_name + ")";
       lines.push_back({{figure, num(v) + " " + row.unit, floor, num(ratio), budget_text(row),
                         ok ? "holds" : "MISSED"}});
     }

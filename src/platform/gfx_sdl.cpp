@@ -28,6 +28,11 @@ constexpr int kMaxSvgSide = 4096;
 // just off one side) are rasterized ahead on the workers, a few at a time.
 constexpr float kAheadMarginX = kCanvasWidth * 1.5f, kAheadMarginY = kCanvasHeight * 0.25f;
 constexpr size_t kMaxAhead = 2;
+// Translucent fills in software go through strips of a solid texture this many rows high.
+constexpr int kSolidRows = 64;
+constexpr size_t kSolidColors = 4;
+// Glyph quads a frame's labels need without growing the vertex buffers.
+constexpr size_t kReservedQuads = 2048;
 constexpr float kPi = 3.14159265358979f;
 
 // SDL_ttf counts its users, so every backend holds one.
@@ -170,6 +175,11 @@ class SdlGfx final : public Gfx {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     if (!SDL_RenderTargetSupported(renderer_.get()))
       log_error("the renderer cannot draw into textures; screenshots will fail");
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    verts_.reserve(kReservedQuads * 4);
+    grow_indices(kReservedQuads);
   }
 
   Picture load_picture(std::string_view path) override;
@@ -234,6 +244,9 @@ class SdlGfx final : public Gfx {
   void set_clip(bool canvas);
   void blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
             const SDL_FPoint* centre, SDL_RendererFlip flip);
+  void fill(const SDL_FRect& d, SDL_Color c);
+  SDL_Texture* solid(SDL_Color c, int w);
+  void grow_indices(size_t quads);
 
   TtfSession ttf_;
   SurfacePtr host_;
@@ -258,6 +271,14 @@ class SdlGfx final : public Gfx {
   std::unique_ptr<TextAtlases> text_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
+
+  bool software_ = false;
+  struct Solid {
+    uint32_t rgb = 0;
+    int w = 0;
+    TexturePtr texture;
+  };
+  std::vector<Solid> solids_;  // most recently made last
 
   SvgRasterizer raster_{SvgRasterizer::default_threads()};
   std::vector<int> ahead_;  // pictures with a raster under way
@@ -702,8 +723,65 @@ void SdlGfx::draw_rect(Rect dst, Color color) {
   // times slower than a plain one: a full-screen backdrop is the commonest rectangle.
   const bool opaque = color.a >= 1;
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectF(renderer_.get(), &d);
+  if (opaque)
+    SDL_RenderFillRectF(renderer_.get(), &d);
+  else
+    fill(d, {to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)});
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+// The software renderer blends a filled rectangle pixel by pixel with a division per channel,
+// about 10 ms for a dimmed screen; a copy of an opaque texture at constant alpha takes its
+// fast path, four times faster. So a translucent fill there is strips of a texture of its
+// colour, each copied one to one onto the same pixels the fill would cover.
+void SdlGfx::fill(const SDL_FRect& d, SDL_Color c) {
+  SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+  int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
+  int w = std::max(static_cast<int>(d.w), 1), h = std::max(static_cast<int>(d.h), 1);
+  int x1 = std::min(x0 + w, frame_w_), y1 = std::min(y0 + h, frame_h_);
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  SDL_Texture* t = software_ && x1 > x0 ? solid(c, x1 - x0) : nullptr;
+  if (!t) {
+    SDL_RenderFillRectF(renderer_.get(), &d);
+    return;
+  }
+  SDL_SetTextureAlphaMod(t, c.a);
+  for (int y = y0; y < y1; y += kSolidRows) {
+    int rows = std::min(kSolidRows, y1 - y);
+    SDL_Rect src{0, 0, x1 - x0, rows};
+    SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0),
+                  static_cast<float>(rows)};
+    SDL_RenderCopyF(renderer_.get(), t, &src, &dst);
+  }
+}
+
+SDL_Texture* SdlGfx::solid(SDL_Color c, int w) {
+  uint32_t rgb = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  for (Solid& s : solids_)
+    if (s.rgb == rgb && s.w >= w) return s.texture.get();
+  if (solids_.size() >= kSolidColors) solids_.erase(solids_.begin());
+  Solid s{rgb, std::max(w, frame_w_), nullptr};
+  // No alpha channel: the copy blends by the texture's alpha alone.
+  s.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_STATIC, s.w, kSolidRows));
+  if (!s.texture) return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(s.w) * kSolidRows, rgb);
+  SDL_UpdateTexture(s.texture.get(), nullptr, px.data(), s.w * 4);
+  SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_BLEND);
+  solids_.push_back(std::move(s));
+  return solids_.back().texture.get();
+}
+
+void SdlGfx::grow_indices(size_t quads) {
+  size_t had = indices_.size() / 6;
+  if (had >= quads) return;
+  indices_.resize(quads * 6);
+  for (size_t q = had; q < quads; ++q) {
+    int b = static_cast<int>(q * 4);
+    int* ix = &indices_[q * 6];
+    ix[0] = b, ix[1] = b + 1, ix[2] = b + 2, ix[3] = b, ix[4] = b + 2, ix[5] = b + 3;
+  }
 }
 
 void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin, float rotation) {
@@ -739,15 +817,7 @@ void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin
   }
   if (verts_.empty()) return;
   size_t n = verts_.size() / 4;
-  if (indices_.size() < n * 6) {
-    size_t had = indices_.size() / 6;
-    indices_.resize(n * 6);
-    for (size_t q = had; q < n; ++q) {
-      int b = static_cast<int>(q * 4);
-      int* ix = &indices_[q * 6];
-      ix[0] = b, ix[1] = b + 1, ix[2] = b + 2, ix[3] = b, ix[4] = b + 2, ix[5] = b + 3;
-    }
-  }
+  grow_indices(n);
   set_clip(true);
   SDL_RenderGeometry(renderer_.get(), t, verts_.data(), static_cast<int>(verts_.size()),
                      indices_.data(), static_cast<int>(n * 6));
@@ -759,9 +829,7 @@ void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
   SDL_FRect d{screen_px.x, screen_px.y, screen_px.w, screen_px.h};
   if (!p || p.id >= static_cast<int>(pics_.size())) {
     // No picture: the tint alone covers the rectangle (fades, dimming).
-    SDL_SetRenderDrawColor(renderer_.get(), to_byte(tint.r), to_byte(tint.g), to_byte(tint.b),
-                           to_byte(tint.a));
-    SDL_RenderFillRectF(renderer_.get(), &d);
+    fill(d, {to_byte(tint.r), to_byte(tint.g), to_byte(tint.b), to_byte(tint.a)});
     return;
   }
   SDL_Texture* t = texture_for(p.id, screen_px.w, screen_px.h);

@@ -140,7 +140,8 @@ const FrameInput& Monkey::next_input(Engine& engine, double dt) {
     // An advertisement on screen waits for the player to close it.
     auto* ads = dynamic_cast<OffscreenAdNetwork*>(engine.ads.get());
     auto* video = dynamic_cast<OffscreenVideoAds*>(engine.video_ads.get());
-    if ((ads && ads->close_interstitial()) | (video && video->close())) ++counts_.ads_closed;
+    if (ads && ads->close_interstitial()) ++counts_.ads_closed;
+    if (video && video->close()) ++counts_.ads_closed;
   } else if (r < 9600) {
     collect_controls(world);
     if (!sliders_.empty()) {

@@ -106,6 +106,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool created_ = false;
   bool started_ = false;
   bool was_live_ = false;
+  bool dying_ = false;  // being destroyed: its on_disable may not bring it back to life
 };
 
 class Object : public std::enable_shared_from_this<Object> {

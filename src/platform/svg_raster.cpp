@@ -188,7 +188,7 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
   size_t at = text.find("<svg");
   size_t close = at == std::string_view::npos ? at : text.find('>', at);
   if (close != std::string_view::npos && job->h >= 2 * kBandRows &&
-       band_safe_percentages(text)) {
+      text.find("userSpaceOnUse") == std::string_view::npos && band_safe_percentages(text)) {
     std::string_view tag = text.substr(at, close - at);
     float fw = 0, fh = 0, vb[4] = {0, 0, 0, 0};
     bool have_w = false, have_h = false, have_vb = false, plain = true;

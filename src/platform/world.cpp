@@ -61,7 +61,7 @@ Component& World::attach(Object& o, const TypeInfo& type) {
 }
 
 void World::update_live(Component& c) {
-  if (!c.alive_) return;
+  if (!c.alive_ || c.dying_) return;
   if (!c.created_) {
     if (!c.object_->active()) return;
     c.created_ = true;
@@ -94,6 +94,7 @@ void World::on_activity_changed(Object& o) {
 
 void World::on_destroyed(Component& c) {
   if (!c.alive_) return;
+  c.dying_ = true;
   if (c.was_live_) {
     c.was_live_ = false;
     c.on_disable();
@@ -104,6 +105,11 @@ void World::on_destroyed(Component& c) {
 
 void World::on_destroyed(Object& o) {
   if (!o.alive_) return;
+  // Everything in the subtree is dying before the first on_disable runs, so a handler that
+  // touches its neighbours (disabling a sibling component) cannot re-enable one of them.
+  for_subtree(o, [](Object& x) {
+    for (auto& c : x.components_) c->dying_ = true;
+  });
   for_subtree(o, [&](Object& x) {
     for (size_t i = 0; i < x.components_.size(); ++i) on_destroyed(*x.components_[i]);
   });

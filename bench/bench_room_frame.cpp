@@ -6,7 +6,8 @@
 // of the two (goal: under 0.2 ms), with the frame run without any drawing as a check on it;
 // and no heap allocation per frame once the room is steady.
 //
-// VESK_FRAME_BREAKDOWN=1 prints what each of the costliest SDL calls of the frame takes alone.
+// VESK_FRAME_BREAKDOWN=1 prints what each of the costliest SDL calls of the frame takes alone;
+// VESK_ROOM_VIEW=n shows view n instead of view 1, VESK_ROOM_NO_WINDOW=1 leaves the menu shut.
 //
 // Times are the thread's CPU time, frame by frame, game and floor taken in turns so a busy
 // neighbour on the machine weighs on both alike.
@@ -26,6 +27,7 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "recording_gfx.h"
+#include "room/view_positions.h"
 
 namespace {
 using namespace vesk;
@@ -42,7 +44,10 @@ std::string room_with_menu_open() {
   s += "flag " + std::to_string(kFlagHowtoplayClosed) + " 1\n";
   for (int item = 1; item <= 10; ++item)
     s += "flag " + std::to_string(flag_obtained(item)) + " 1\n";
-  s += "frames 1\ncall MovesVesk.STAGE001\ncall MovesWindowVesk.MenuOpen\nwait 1.5\n";
+  const char* view = std::getenv("VESK_ROOM_VIEW");
+  s += "frames 1\ncall MovesVesk." + view_op_name(view ? std::atoi(view) : 1) + "\n";
+  if (!std::getenv("VESK_ROOM_NO_WINDOW")) s += "call MovesWindowVesk.MenuOpen\n";
+  s += "wait 1.5\n";
   return s;
 }
 

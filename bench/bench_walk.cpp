@@ -1,17 +1,20 @@
 // Walking the whole room in one run: every view 1 to 210 and then every close-up, one after
-// another through MovesVesk's STAGEnnn and ITEMa_b operations, each shown for a few frames,
-// offscreen at 1080x2340 with every frame drawn. Goals: the run's peak resident memory under
-// 150 MB, and no frame slower than 3 times the run's median frame (a view change must not
-// stall on decoding its pictures). The floor beside the memory is the bare SDL program's.
+// another through MovesVesk's STAGEnnn and ITEMa_b operations, each shown for six frames
+// started at 60 a second, offscreen at 1080x2340 with every frame drawn. Goals: the run's peak
+// resident memory under 150 MB, and no frame slower than 3 times the run's median frame (a view
+// change must not stall on decoding its pictures). The floor beside the memory is the bare SDL
+// program's.
 //
 // Each walk is a fresh process (this program again, with --walk), so its peak memory is its
 // own; it prints one line per frame and the parent reads them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/flags.h"
@@ -27,7 +30,7 @@ namespace {
 using namespace vesk;
 using namespace vesk::figures;
 
-constexpr int kFramesPerStop = 10;
+constexpr int kFramesPerStop = 6;  // a tenth of a second a stop, far quicker than a player
 constexpr int kWalks = 3;
 
 // One walk; prints "ms step" per frame, the step being the operation just called.
@@ -50,6 +53,11 @@ int walk(const std::string& folder) {
   for (int n = 1; n <= kViewCount; ++n) stops.push_back(view_op_name(n));
   for (int k = 0; k < kCloseupCount; ++k) stops.push_back(closeup_op_name(k));
   FrameInput in;
+  // Frames start at a phone's 60 per second, as the window's do: the workers that decode the
+  // next view get the time between frames that a device gives them.
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(in.dt));
+  auto next = Clock::now();
   for (const std::string& op : stops) {
     if (runner.run("call MovesVesk." + op + "\n", "walk") != kScriptPassed) {
       std::fprintf(stderr, "%s\n", runner.message().c_str());
@@ -59,6 +67,8 @@ int walk(const std::string& folder) {
       auto t0 = Clock::now();
       world.frame(in);
       std::printf("%.4f %s\n", ms_since(t0), op.c_str());
+      next += period;
+      std::this_thread::sleep_until(next);
     }
   }
   return 0;

@@ -111,7 +111,8 @@ class RecordingGfx final : public Gfx {
 
 // The recorded frame, replayed with SDL calls only. Pictures are decoded once, up front, at
 // the size they are drawn, in the surface's own format, and copied without blending where
-// they are opaque: the best a hand-written SDL program would do.
+// they are opaque; translucent fills go through SDL's fast constant-alpha copy: the best a
+// hand-written SDL program would do.
 class DirectSdlFrame {
  public:
   DirectSdlFrame(const RecordingGfx& rec, const std::string& content, int w, int h) {
@@ -187,7 +188,29 @@ class DirectSdlFrame {
     return t;
   }
 
-  Texture texture(const RecordingGfx::Source& s, int want_w, const std::string& content) {
+  static SDL_Surface* load_svg(const std::string& path, int width) {
+    SDL_Surface* img = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+      img = IMG_LoadSizedSVG_RW(rw, width, 0);
+      SDL_RWclose(rw);
+    }
+    return img;
+  }
+
+  // An SVG is rasterized wide enough to cover the drawn rectangle on both sides, as the
+  // game does (the rasterizer keeps the aspect).
+  Texture texture(const RecordingGfx::Source& s, float draw_w, float draw_h,
+                  const std::string& content) {
+    std::string full = s.path.empty() || s.path[0] == '/' ? s.path : content + "/" + s.path;
+    int want_w = 0;
+    if (full.ends_with(".svg")) {
+      if (SDL_Surface* natural = load_svg(full, 0)) {
+        float k = std::max(draw_w / static_cast<float>(natural->w),
+                           draw_h / static_cast<float>(natural->h));
+        want_w = static_cast<int>(std::ceil(static_cast<float>(natural->w) * k));
+        SDL_FreeSurface(natural);
+      }
+    }
     std::string key = s.path + "@" + std::to_string(s.path.empty() ? s.w : want_w);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     SDL_Surface* img = nullptr;
@@ -195,12 +218,8 @@ class DirectSdlFrame {
       img = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_ARGB8888);
       SDL_FillRect(img, nullptr, 0x80FFFFFF);
     } else {
-      std::string full = s.path[0] == '/' ? s.path : content + "/" + s.path;
       if (full.ends_with(".svg")) {
-        if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
-          img = IMG_LoadSizedSVG_RW(rw, want_w, 0);
-          SDL_RWclose(rw);
-        }
+        img = load_svg(full, want_w);
       } else {
         img = IMG_Load(full.c_str());
       }
@@ -231,7 +250,7 @@ class DirectSdlFrame {
         const RecordingGfx::Source* s = rec.source(c.picture);
         if (!s || c.fill <= 0 || c.color.a <= 0 || !intersects_canvas(c.dst)) return;
         SDL_FRect d = to_screen(c.dst);
-        Texture t = texture(*s, static_cast<int>(std::ceil(std::fabs(d.w))), content);
+        Texture t = texture(*s, std::fabs(d.w), std::fabs(d.h), content);
         if (!t.texture) return;
         op.texture = t.texture;
         op.src = {0, 0, std::max(1, static_cast<int>(std::lround(t.w * std::fmin(c.fill, 1)))),
@@ -247,11 +266,12 @@ class DirectSdlFrame {
         if (c.color.a <= 0 || !intersects_canvas(c.dst)) return;
         op.dst = to_screen(c.dst);
         op.blend = c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (op.blend == SDL_BLENDMODE_BLEND) return add_translucent(op);
         break;
       case RecordingGfx::Kind::Overlay:
         if (c.color.a <= 0) return;
         op.dst = {c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-        break;
+        return add_translucent(op);
       case RecordingGfx::Kind::Text: {
         float a = c.rotation * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
         for (size_t q = 0; q + 3 < c.verts.size(); q += 4) {
@@ -310,6 +330,39 @@ class DirectSdlFrame {
     if (op.kind == RecordingGfx::Kind::Picture)
       s += " from " + std::to_string(op.src.w) + "x" + std::to_string(op.src.h);
     return s + (op.blend == SDL_BLENDMODE_NONE ? ", copied" : ", blended");
+  }
+
+  // SDL blends a filled rectangle pixel by pixel with divisions; copying an opaque texture of
+  // the colour at constant alpha takes its fast path. So a translucent fill is strips of one.
+  void add_translucent(const Op& fill) {
+    constexpr int kRows = 64;
+    int x0 = std::max(static_cast<int>(fill.dst.x), 0);
+    int y0 = std::max(static_cast<int>(fill.dst.y), 0);
+    int x1 = std::min(static_cast<int>(fill.dst.x) + std::max(static_cast<int>(fill.dst.w), 1),
+                      screen_->w);
+    int y1 = std::min(static_cast<int>(fill.dst.y) + std::max(static_cast<int>(fill.dst.h), 1),
+                      screen_->h);
+    if (x1 <= x0 || y1 <= y0) return;
+    uint32_t rgb = uint32_t{fill.rgba.r} << 16 | uint32_t{fill.rgba.g} << 8 | fill.rgba.b;
+    std::string key = "solid " + std::to_string(rgb);
+    Texture& t = textures_[key];
+    if (!t.texture) {
+      t.w = screen_->w;
+      t.h = kRows;
+      t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+      std::vector<uint32_t> px(static_cast<size_t>(t.w) * t.h, rgb);
+      SDL_UpdateTexture(t.texture, nullptr, px.data(), t.w * 4);
+    }
+    for (int y = y0; y < y1; y += kRows) {
+      Op strip;
+      strip.kind = RecordingGfx::Kind::Picture;
+      strip.texture = t.texture;
+      strip.rgba = {255, 255, 255, fill.rgba.a};
+      strip.src = {0, 0, x1 - x0, std::min(kRows, y1 - y)};
+      strip.dst = {static_cast<float>(x0), static_cast<float>(y), static_cast<float>(strip.src.w),
+                   static_cast<float>(strip.src.h)};
+      ops_.push_back(std::move(strip));
+    }
   }
 
   SDL_Surface* screen_ = nullptr;

@@ -50,8 +50,9 @@ std::vector<Row> rows() {
                  "read file + bare frame", "", On::Value, Cmp::Below, 100});
   r.push_back({"Room frame, drawn at 1080x2340", "bench_room_frame", "BM_RoomFrame", "value", "ms",
                "floor", "SDL drawing the same", "", On::Ratio, Cmp::AtMost, 1.5});
-  r.push_back({"Room frame, the game's own CPU", "bench_room_frame", "BM_RoomFrame", "own_ms", "ms",
-               "", "", "", On::Value, Cmp::Below, 0.2});
+  r.push_back({"Room frame, the game's own CPU (frame with SDL's calls left out)",
+               "bench_room_frame", "BM_RoomFrame", "undrawn_ms", "ms", "", "", "", On::Value,
+               Cmp::Below, 0.2});
   r.push_back({"Room frame, heap allocations", "bench_room_frame", "BM_RoomFrame",
                "allocs_per_frame", "per frame", "", "", "", On::Value, Cmp::AtMost, 0});
   r.push_back({"Walk of 210 views + 41 close-ups: peak memory", "bench_walk",

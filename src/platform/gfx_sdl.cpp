@@ -27,7 +27,8 @@ constexpr int kMaxSvgSide = 4096;
 // Pictures this close to the canvas (the next view along a strip 2500 units apart, a window
 // just off one side) are rasterized ahead on the workers, a few at a time.
 constexpr float kAheadMarginX = kCanvasWidth * 1.5f, kAheadMarginY = kCanvasHeight * 0.25f;
-constexpr size_t kMaxAhead = 2;
+constexpr size_t kMaxAhead = 6;
+constexpr size_t kAdoptPerFrame = size_t{4} << 20;
 // Translucent fills in software go through strips of a solid texture this many rows high.
 constexpr int kSolidRows = 64;
 constexpr size_t kSolidColors = 4;
@@ -58,19 +59,6 @@ Letterbox fit(float w, float h) {
 }
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-// True when every pixel of an ARGB8888 surface has full alpha.
-bool is_opaque(const SDL_Surface& s) {
-  if (s.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&s)) return false;
-  for (int y = 0; y < s.h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
-                                                        static_cast<size_t>(y) * s.pitch);
-    uint32_t all = 0xFF000000u;
-    for (int x = 0; x < s.w; ++x) all &= row[x];
-    if ((all & 0xFF000000u) != 0xFF000000u) return false;
-  }
-  return true;
-}
 
 std::string read_file(const std::string& path) {
   std::string out;
@@ -228,6 +216,10 @@ class SdlGfx final : public Gfx {
     bool opaque = false;  // every decoded pixel has full alpha: drawn untinted, no blending
     std::shared_ptr<SvgRasterizer::Job> ahead;  // rasterizing before its first draw
     int ahead_w = 0;
+    // The part of the tex_w x tex_h raster that has visible pixels, which is all the texture
+    // holds: an overlay laid over a whole view is mostly transparent.
+    SDL_Rect trim{0, 0, 0, 0};
+    long drawn = -1;  // the frame that last drew it
   };
 
   Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
@@ -238,9 +230,12 @@ class SdlGfx final : public Gfx {
   int svg_width(const Pic& p, float draw_w, float draw_h) const;
   void decode_ahead(int id, float draw_w, float draw_h);
   void adopt_finished();
+  bool visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip, SDL_Rect& src,
+                    SDL_FRect& dst) const;
   void forget(int id);
   void touch(int id);
   void make_room(size_t incoming);
+  void make_room(size_t incoming, long keep_since);
   void set_clip(bool canvas);
   void blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
             const SDL_FPoint* centre, SDL_RendererFlip flip);
@@ -282,6 +277,8 @@ class SdlGfx final : public Gfx {
 
   SvgRasterizer raster_{SvgRasterizer::default_threads()};
   std::vector<int> ahead_;  // pictures with a raster under way
+  long frame_no_ = 0;
+  size_t recent_bytes_ = 0;  // decoded pictures the last frame drew
 };
 
 // ---- pictures ----
@@ -422,8 +419,13 @@ void SdlGfx::forget(int id) {
   p.tex_w = p.tex_h = 0;
 }
 
-void SdlGfx::make_room(size_t incoming) {
-  while (tail_ >= 0 && cached_ + incoming > limit_) forget(tail_);
+// Never what this frame has drawn: a screen that needs more than the limit keeps it all for
+// as long as it is shown, rather than decoding its pictures again on every frame.
+void SdlGfx::make_room(size_t incoming) { make_room(incoming, frame_no_); }
+
+void SdlGfx::make_room(size_t incoming, long keep_since) {
+  while (tail_ >= 0 && cached_ + incoming > limit_ && pics_[tail_].drawn < keep_since)
+    forget(tail_);
 }
 
 bool SdlGfx::adopt(Pic& p, Raster r) {
@@ -432,11 +434,19 @@ bool SdlGfx::adopt(Pic& p, Raster r) {
     p.failed = true;
     return false;
   }
-  size_t bytes = static_cast<size_t>(r.w) * r.h * 4;
+  // Keep only the visible box where it saves a quarter or more; a picture with nothing
+  // visible keeps one transparent pixel.
+  SDL_Rect box{r.box_x, r.box_y, r.box_w, r.box_h};
+  if (box.w <= 0 || box.h <= 0)
+    box = {0, 0, 1, 1};
+  else if (static_cast<size_t>(box.w) * box.h * 4 > static_cast<size_t>(r.w) * r.h * 3)
+    box = {0, 0, r.w, r.h};
+  size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
   make_room(bytes);
   p.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STATIC, r.w, r.h));
-  if (!p.texture || SDL_UpdateTexture(p.texture.get(), nullptr, r.argb.data(), r.w * 4) != 0) {
+                                    SDL_TEXTUREACCESS_STATIC, box.w, box.h));
+  const uint32_t* first = r.argb.data() + static_cast<size_t>(box.y) * r.w + box.x;
+  if (!p.texture || SDL_UpdateTexture(p.texture.get(), nullptr, first, r.w * 4) != 0) {
     log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());
     p.texture.reset();
     p.failed = true;
@@ -447,6 +457,7 @@ bool SdlGfx::adopt(Pic& p, Raster r) {
   p.opaque = r.opaque;
   p.tex_w = r.w;
   p.tex_h = r.h;
+  p.trim = box;
   p.bytes = bytes;
   cached_ += bytes;
   return true;
@@ -492,26 +503,18 @@ bool SdlGfx::decode(Pic& p, int want_w) {
   }
   // The renderer draws into ARGB8888; a texture in that format is copied without converting
   // every pixel on every draw.
-  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (argb) s = std::move(argb);
-  }
-  p.opaque = is_opaque(*s);
-  size_t bytes = static_cast<size_t>(s->w) * s->h * 4;
-  make_room(bytes);
-  p.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), s.get()));
-  if (!p.texture) {
-    log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());
+  Raster r;
+  r.w = s->w;
+  r.h = s->h;
+  r.argb.resize(static_cast<size_t>(r.w) * r.h);
+  if (SDL_ConvertPixels(r.w, r.h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                        r.argb.data(), r.w * 4) != 0) {
+    log_error("cannot convert picture " + p.path + ": " + SDL_GetError());
     p.failed = true;
     return false;
   }
-  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
-  p.tex_w = s->w;
-  p.tex_h = s->h;
-  p.bytes = bytes;
-  cached_ += bytes;
-  return true;
+  measure_raster(r);
+  return adopt(p, std::move(r));
 }
 
 SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
@@ -541,6 +544,7 @@ SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
     if (!decode(p, 0)) return nullptr;
   }
   touch(id);
+  p.drawn = frame_no_;
   return p.texture.get();
 }
 
@@ -558,23 +562,34 @@ void SdlGfx::decode_ahead(int id, float draw_w, float draw_h) {
     return;
   int want = svg_width(p, draw_w, draw_h);
   if (p.texture && p.tex_w >= want && p.tex_w <= want * 2) return;
+  // Only into room the screen on show leaves: never at the cost of what it draws.
+  size_t guess = static_cast<size_t>(want) * want * p.natural_h / std::max(p.natural_w, 1) * 4;
+  if (recent_bytes_ + guess > limit_) return;
   p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want);
   p.ahead_w = want;
   ahead_.push_back(id);
 }
 
 // Rasters finished ahead become textures at the start of a frame, so the frame that first
-// draws them only copies them.
+// draws them only copies them; a few megabytes a frame, since making a texture copies it (a
+// view's eight overlays at once would cost a frame 15 ms).
 void SdlGfx::adopt_finished() {
-  for (size_t i = 0; i < ahead_.size();) {
+  size_t adopted = 0;
+  for (size_t i = 0; i < ahead_.size() && adopted < kAdoptPerFrame;) {
     Pic& p = pics_[ahead_[i]];
     if (p.ahead && !SvgRasterizer::done(*p.ahead)) {
       ++i;
       continue;
     }
     if (std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead)) {
-      forget(ahead_[i]);
-      if (adopt(p, raster_.finish(job))) touch(ahead_[i]);
+      Raster r = raster_.finish(job);
+      size_t bytes = static_cast<size_t>(r.box_w) * r.box_h * 4;
+      make_room(bytes, frame_no_ - 1);
+      if (cached_ + bytes <= limit_) {
+        forget(ahead_[i]);
+        if (adopt(p, std::move(r))) touch(ahead_[i]);
+        adopted += bytes;
+      }
     }
     ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
   }
@@ -598,6 +613,11 @@ void SdlGfx::set_clip(bool canvas) {
 }
 
 void SdlGfx::begin_frame() {
+  // What the last frame drew is what the next one most likely draws again.
+  recent_bytes_ = 0;
+  for (int id = head_; id >= 0; id = pics_[id].next)
+    if (pics_[id].drawn >= frame_no_) recent_bytes_ += pics_[id].bytes;
+  ++frame_no_;
   adopt_finished();
   Vec2 s = screen_size();
   int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
@@ -694,13 +714,17 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   set_clip(true);
   SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
   SDL_SetTextureAlphaMod(t, to_byte(tint.a));
-  SDL_Rect src{0, 0, pic.tex_w, pic.tex_h};
+  int src_w = pic.tex_w;
   if (fill < 1)
-    src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.tex_w) * fill)));
-  SDL_FRect d{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale, dst.w * box_.scale * fill,
-              dst.h * box_.scale};
+    src_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.tex_w) * fill)));
+  SDL_FRect whole{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale,
+                  dst.w * box_.scale * fill, dst.h * box_.scale};
+  SDL_Rect src;
+  SDL_FRect d;
+  if (!visible_part(pic, whole, static_cast<float>(src_w), flip, src, d)) return;
   // The turn is about the whole rectangle's centre even when only part of it is filled.
-  SDL_FPoint centre{dst.w * box_.scale / 2, dst.h * box_.scale / 2};
+  SDL_FPoint centre{dst.w * box_.scale / 2 - (d.x - whole.x),
+                    dst.h * box_.scale / 2 - (d.y - whole.y)};
   // An opaque picture drawn upright at full alpha covers what is under it: copying it without
   // blending is several times faster in the software renderer (a room's view is one).
   const bool cover = pic.opaque && tint.a >= 1 && rotation == 0;
@@ -834,9 +858,41 @@ void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
   }
   SDL_Texture* t = texture_for(p.id, screen_px.w, screen_px.h);
   if (!t) return;
+  const Pic& pic = pics_[p.id];
+  SDL_Rect src;
+  SDL_FRect part;
+  if (!visible_part(pic, d, static_cast<float>(pic.tex_w), SDL_FLIP_NONE, src, part)) return;
   SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
   SDL_SetTextureAlphaMod(t, to_byte(tint.a));
-  SDL_RenderCopyF(renderer_.get(), t, nullptr, &d);
+  SDL_RenderCopyF(renderer_.get(), t, &src, &part);
+}
+
+// Where the texture's part of the source columns [0, src_w) lands in `whole`, the rectangle
+// those columns of the full raster cover (mirrored by `flip`); false if nothing visible does.
+bool SdlGfx::visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip,
+                          SDL_Rect& src, SDL_FRect& dst) const {
+  int full_w = static_cast<int>(src_w), full_h = p.tex_h;
+  // A picture made in memory, or not trimmed, is its whole raster.
+  const SDL_Rect t = p.trim.w > 0 ? p.trim : SDL_Rect{0, 0, p.tex_w, p.tex_h};
+  int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.w, full_w);
+  int y0 = std::max(t.y, 0), y1 = std::min(t.y + t.h, full_h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  src = {x0 - t.x, y0 - t.y, x1 - x0, y1 - y0};
+  dst = whole;
+  // Spans that reach both ends keep the rectangle as it is, to the last bit.
+  if (x0 > 0 || x1 < full_w) {
+    float k = whole.w / src_w;
+    int from = flip & SDL_FLIP_HORIZONTAL ? full_w - x1 : x0;
+    dst.x = whole.x + static_cast<float>(from) * k;
+    dst.w = static_cast<float>(x1 - x0) * k;
+  }
+  if (y0 > 0 || y1 < full_h) {
+    float k = whole.h / static_cast<float>(full_h);
+    int from = flip & SDL_FLIP_VERTICAL ? full_h - y1 : y0;
+    dst.y = whole.y + static_cast<float>(from) * k;
+    dst.h = static_cast<float>(y1 - y0) * k;
+  }
+  return true;
 }
 
 void init_image_library() {

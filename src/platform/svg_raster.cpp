@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -15,8 +16,8 @@ namespace {
 
 // Rows per band: a room view (1120 rows) makes nine, each a small multiple of the cost of
 // reading the file, which every band pays again.
-constexpr int kBandRows = 128;
-constexpr int kWorkerNice = 5;
+constexpr int kBandRows = 160;
+constexpr int kWorkerNice = 0;
 
 struct Attribute {
   std::string_view name, value;
@@ -97,6 +98,7 @@ struct SvgRasterizer::Job {
   int finished = 0;
   bool failed = false;
   bool opaque = true;
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;  // visible pixels, inclusive
 
   std::string band_text(int band) const;
   void run(int band);
@@ -123,6 +125,7 @@ void SvgRasterizer::Job::run(int band) {
   }
   bool ok = s != nullptr;
   bool band_opaque = true;
+  int bx0 = INT_MAX, by0 = INT_MAX, bx1 = -1, by1 = -1;
   if (s && bands == 1) {
     // In one piece the loader's own size holds, even where it rounds the natural size apart.
     w = s->w;
@@ -136,16 +139,34 @@ void SvgRasterizer::Job::run(int band) {
     uint32_t* dst = argb.data() + static_cast<size_t>(row0) * w;
     ok = rows > 0 && SDL_ConvertPixels(cols, rows, s->format->format, s->pixels, s->pitch,
                                        SDL_PIXELFORMAT_ARGB8888, dst, w * 4) == 0;
-    for (int y = 0; ok && y < rows && band_opaque; ++y) {
+    for (int y = 0; ok && y < rows; ++y) {
+      const uint32_t* row = dst + static_cast<size_t>(y) * w;
       uint32_t all = 0xFF000000u;
-      for (int x = 0; x < cols; ++x) all &= dst[static_cast<size_t>(y) * w + x];
-      band_opaque = (all & 0xFF000000u) == 0xFF000000u && cols == w;
+      int first = cols, last = -1;
+      for (int x = 0; x < cols; ++x) {
+        all &= row[x];
+        if (row[x] >> 24) {
+          first = std::min(first, x);
+          last = x;
+        }
+      }
+      band_opaque = band_opaque && (all & 0xFF000000u) == 0xFF000000u && cols == w;
+      if (last >= 0) {
+        bx0 = std::min(bx0, first);
+        bx1 = std::max(bx1, last);
+        by0 = std::min(by0, row0 + y);
+        by1 = row0 + y;
+      }
     }
     SDL_FreeSurface(s);
   }
   std::lock_guard lock(m);
   failed = failed || !ok;
   opaque = opaque && band_opaque;
+  x0 = std::min(x0, bx0);
+  y0 = std::min(y0, by0);
+  x1 = std::max(x1, bx1);
+  y1 = std::max(y1, by1);
   if (++finished == bands) all_done.notify_all();
 }
 
@@ -278,7 +299,32 @@ Raster SvgRasterizer::finish(const std::shared_ptr<Job>& job) {
   r.h = job->h;
   r.argb = std::move(job->argb);
   r.opaque = job->opaque;
+  if (job->x1 >= 0) {
+    r.box_x = job->x0;
+    r.box_y = job->y0;
+    r.box_w = job->x1 - job->x0 + 1;
+    r.box_h = job->y1 - job->y0 + 1;
+  }
   return r;
+}
+
+void measure_raster(Raster& r) {
+  r.opaque = r.w > 0;
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+  for (int y = 0; y < r.h; ++y) {
+    const uint32_t* row = r.argb.data() + static_cast<size_t>(y) * r.w;
+    for (int x = 0; x < r.w; ++x) {
+      if (row[x] >> 24 != 0xFF) r.opaque = false;
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = y;
+      }
+    }
+  }
+  r.box_x = r.box_y = r.box_w = r.box_h = 0;
+  if (x1 >= 0) r.box_x = x0, r.box_y = y0, r.box_w = x1 - x0 + 1, r.box_h = y1 - y0 + 1;
 }
 
 }  // namespace vesk

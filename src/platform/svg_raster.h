@@ -19,7 +19,13 @@ struct Raster {
   int w = 0, h = 0;
   std::vector<uint32_t> argb;
   bool opaque = false;  // every pixel has full alpha
+  // The smallest rectangle holding every pixel that is not fully transparent; empty (w == 0)
+  // when none is.
+  int box_x = 0, box_y = 0, box_w = 0, box_h = 0;
 };
+
+// Sets `opaque` and the visible box from the pixels.
+void measure_raster(Raster& r);
 
 class SvgRasterizer {
  public:

@@ -60,40 +60,57 @@ void UiLabel::set_color(Color c) {
 
 void UiLabel::add_modifier(Component& owner, MeshModifier& m) {
   mods_.push_back({Ref<Component>(&owner), &m});
-  dirty_ = true;
+  relayout_ = true;
 }
 
 void UiLabel::remove_modifier(MeshModifier& m) {
   std::erase_if(mods_, [&](const Mod& x) { return x.m == &m; });
-  dirty_ = true;
+  relayout_ = true;
 }
 
 void UiLabel::rebuild(Gfx* gfx) {
   // Fields may have been written directly (scene load, scripts); compare with what was built.
-  if (built_text_ != text) dirty_ = true;
-  if (gfx) {
-    Vec2 screen = gfx->screen_size();
-    if (screen.x != built_screen_.x || screen.y != built_screen_.y) dirty_ = true;
-    built_screen_ = screen;
-  }
-  if (!dirty_) return;
-  dirty_ = false;
-  built_text_ = text;
-  TextStyle style;
-  style.size = fontSize;
-  style.color = color;
-  style.align = align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center;
-  style.cjk = cjk;
   Vec2 box = object().size();
-  if (gfx) {
-    atlas_ = gfx->layout_text(text, style, box.x, box.y, mesh_);
-  } else {
-    // No renderer (unit tests): still one empty quad per code point, in string order.
-    mesh_.clear();
-    for (size_t i = 0; i < text.size(); ++i)
-      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-        for (int k = 0; k < 4; ++k) mesh_.push_back({{0, 0}, {0, 0}, color});
+  Vec2 screen = gfx ? gfx->screen_size() : built_screen_;
+  bool relayout = relayout_ || built_text_ != text || built_size_ != fontSize ||
+                  built_color_ != color || built_align_ != align || built_cjk_ != cjk ||
+                  built_box_.x != box.x || built_box_.y != box.y || screen.x != built_screen_.x ||
+                  screen.y != built_screen_.y || built_drawn_ != (gfx != nullptr);
+  if (!relayout && (!dirty_ || mods_.empty())) return;
+  dirty_ = false;
+  // A fade changes the modifiers' output every frame, the layout only when the text does: the
+  // modifiers then start again from the layout kept aside.
+  std::vector<TextVertex>& base = mods_.empty() ? mesh_ : laid_;
+  if (relayout) {
+    relayout_ = false;
+    built_text_ = text;
+    built_size_ = fontSize;
+    built_color_ = color;
+    built_align_ = align;
+    built_cjk_ = cjk;
+    built_box_ = box;
+    built_screen_ = screen;
+    built_drawn_ = gfx != nullptr;
+    TextStyle style;
+    style.size = fontSize;
+    style.color = color;
+    style.align = align == "left"    ? TextAlign::Left
+                  : align == "right" ? TextAlign::Right
+                                     : TextAlign::Center;
+    style.cjk = cjk;
+    if (gfx) {
+      atlas_ = gfx->layout_text(text, style, box.x, box.y, base);
+    } else {
+      // No renderer (unit tests): still one empty quad per code point, in string order.
+      base.clear();
+      for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+          for (int k = 0; k < 4; ++k) base.push_back({{0, 0}, {0, 0}, color});
+    }
+    if (mods_.empty()) laid_.clear();
   }
+  if (mods_.empty()) return;
+  mesh_.assign(laid_.begin(), laid_.end());
   for (size_t i = 0; i < mods_.size(); ++i) {
     Component* owner = mods_[i].owner.get();
     if (owner && owner->live()) mods_[i].m->modify_mesh(mesh_);

@@ -48,7 +48,8 @@ class UiLabel : public Component {
   // Modifiers run in the order they were added, while their component is live.
   void add_modifier(Component& owner, MeshModifier& m);
   void remove_modifier(MeshModifier& m);
-  // The mesh is rebuilt (layout, then modifiers) before it is next drawn or read.
+  // The modifiers run again before the mesh is next drawn or read; the text is laid out again
+  // only when it, its style or its box changed.
   void set_vertices_dirty() { dirty_ = true; }
   std::span<const TextVertex> mesh();
   void on_draw(Gfx& gfx, Vec2 center, float rotation) override;
@@ -61,10 +62,19 @@ class UiLabel : public Component {
   };
   std::vector<Mod> mods_;
   std::vector<TextVertex> mesh_;
+  std::vector<TextVertex> laid_;  // the layout the modifiers start from, when there are any
   int atlas_ = -1;
   bool dirty_ = true;
+  bool relayout_ = true;
+  // What the last layout was made from.
   std::string built_text_;
-  Vec2 built_screen_;  // glyphs are rasterised for the screen size of the last layout
+  float built_size_ = 0;
+  Color built_color_;
+  std::string built_align_;
+  bool built_cjk_ = false;
+  Vec2 built_box_;
+  Vec2 built_screen_;         // glyphs are rasterised for the screen size of the last layout
+  bool built_drawn_ = false;  // laid out by a renderer, not as placeholder quads
 };
 
 // A control bound to operations; a tap on its rectangle (or on a child that does not handle

@@ -12,7 +12,7 @@
 
 namespace vesk {
 
-VESK_TYPE(MovesWindowVesk, VESK_FIELD(storywindow), VESK_FIELD(seikou), VESK_FIELD(Howto),
+VESK_TYPE(MovesWindowVesk, VESK_FIELD(storywindow), VESK_FIELD(seikou), VESK_FIELD(SaveFailed), VESK_FIELD(Howto),
           VESK_FIELD(Menuwindow), VESK_FIELD(NetworkWindow), VESK_FIELD(SNSwindow),
           VESK_FIELD(HINTwindow), VESK_FIELD(TITLEBACKWINDOW), VESK_OP(OpenHowtoplay),
           VESK_OP(CloseHowtoplay), VESK_OP(CloseStory), VESK_OP(MenuOpen), VESK_OP(MenuClose),
@@ -42,9 +42,15 @@ bool set_flag(World& world, int index, bool value) {
 
 }  // namespace
 
+void MovesWindowVesk::hide_save_messages() {
+  set_active(seikou, false);
+  set_active(SaveFailed, false);
+  failed_before_save_ = -1;
+}
+
 void MovesWindowVesk::on_start() {
   set_active(NetworkWindow, false);
-  set_active(seikou, false);
+  hide_save_messages();
   veskFlagManager* m = veskFlagManager::Instance(world());
   if (!m) return;
   const bool howto_closed = m->flags[kFlagHowtoplayClosed];
@@ -57,6 +63,15 @@ void MovesWindowVesk::on_start() {
 }
 
 void MovesWindowVesk::on_update() {
+  // The save's writes were committed at the end of the frame that made it: if that commit
+  // failed, the success message gives way to the failure notice.
+  if (failed_before_save_ >= 0 && world().frame_count() > save_frame_) {
+    if (world().failed_commits() > failed_before_save_) {
+      set_active(seikou, false);
+      set_active(SaveFailed, true);
+    }
+    failed_before_save_ = -1;
+  }
   Device* device = services().device;
   if (!device) return;
   const bool offline = !device->network_reachable();
@@ -86,7 +101,7 @@ void MovesWindowVesk::MenuOpen() { click_and_slide(Menuwindow, kShown, kSlideSec
 
 void MovesWindowVesk::MenuClose() {
   play_se(world(), kClickSound);
-  set_active(seikou, false);
+  hide_save_messages();
   if (Object* w = Menuwindow.get()) world().slide(*w, {3000, 0, 0}, kSlideSeconds);
 }
 
@@ -94,7 +109,7 @@ void MovesWindowVesk::SNSOpen() { click_and_slide(SNSwindow, kShown, kSlideSecon
 
 void MovesWindowVesk::SNSClose() {
   play_se(world(), kClickSound);
-  set_active(seikou, false);
+  hide_save_messages();
   if (Object* w = SNSwindow.get()) world().slide(*w, {-6500, 0, 0}, kSlideSeconds);
 }
 
@@ -107,7 +122,10 @@ void MovesWindowVesk::TitleBackClose() { click_and_slide(TITLEBACKWINDOW, {6500,
 void MovesWindowVesk::Save() {
   save_progress(world());
   play_se(world(), kSaveSound);
+  set_active(SaveFailed, false);
   set_active(seikou, true);
+  failed_before_save_ = world().failed_commits();
+  save_frame_ = world().frame_count();
 }
 
 void MovesWindowVesk::open(std::string_view url) {

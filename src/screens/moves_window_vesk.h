@@ -16,6 +16,9 @@ class MovesWindowVesk : public Component {
   VESK_COMPONENT(MovesWindowVesk)
   Ref<Object> storywindow;
   Ref<Object> seikou;  // the save message, shown by activating it
+  // Shown in the save message's place when the save did not reach the disk: a failed save
+  // must not look like a success.
+  Ref<Object> SaveFailed;
   Ref<Object> Howto;
   Ref<Object> Menuwindow;
   Ref<Object> NetworkWindow;  // the no-network notice, shown by activating it
@@ -51,6 +54,9 @@ class MovesWindowVesk : public Component {
  private:
   // Sound 8, then the slide.
   void click_and_slide(const Ref<Object>& window, Vec3 target, float seconds);
+  void hide_save_messages();
+  long failed_before_save_ = -1;  // the world's failed commits when the last save was made
+  long save_frame_ = 0;           // the frame whose end commits that save
   void open(std::string_view url);
 };
 

@@ -1,0 +1,158 @@
+// Decoded pictures in the drawing backend: a picture keeps only its visible part and still
+// lands where the whole one would, mirrored, filled or turned; the cache never drops what the
+// frame on screen draws.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "platform/gfx_sdl.h"
+#include "platform/log.h"
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rgba = std::array<int, 4>;
+constexpr Rgba kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255};
+
+class GfxPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vesk_gfx_pictures_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    set_log_listener([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error) errors_.emplace_back(text);
+    });
+    // A screen the canvas fills exactly: canvas units are pixels.
+    gfx_ = make_surface_gfx(1080, 1920, dir_.string());
+    ASSERT_TRUE(gfx_);
+  }
+  void TearDown() override {
+    set_log_listener({});
+    gfx_.reset();
+    fs::remove_all(dir_);
+  }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir_ / name) << text;
+  }
+  Rgba at(const Image& img, int x, int y) const {
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  Image frame() {
+    Image img;
+    EXPECT_TRUE(gfx_->read_screen(img));
+    return img;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Gfx> gfx_;
+  std::vector<std::string> errors_;
+};
+
+// 400 x 400 and transparent but for a red square at x 280..360, y 40..120: an overlay for
+// one corner of a view.
+const char* kCorner =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\" "
+    "viewBox=\"0 0 400 400\"><rect x=\"280\" y=\"40\" width=\"80\" height=\"80\" "
+    "fill=\"#ff0000\"/></svg>";
+
+TEST_F(GfxPictures, AMostlyTransparentPictureLandsWhereTheWholeOneWould) {
+  struct Case {
+    const char* what;
+    Rect dst;
+    float rotation, fill;
+    std::vector<std::array<int, 2>> red, blue;
+  };
+  const Case cases[] = {
+      {"as drawn", {100, 100, 400, 400}, 0, 1, {{420, 180}, {385, 145}}, {{370, 180}, {140, 400}}},
+      {"twice the size", {100, 100, 800, 800}, 0, 1, {{740, 260}}, {{540, 260}, {740, 400}}},
+      {"mirrored across", {500, 100, -400, 400}, 0, 1, {{180, 180}}, {{420, 180}}},
+      {"mirrored down", {100, 500, 400, -400}, 0, 1, {{420, 420}}, {{420, 180}}},
+      {"filled to half", {100, 100, 400, 400}, 0, 0.5f, {}, {{420, 180}, {385, 145}}},
+      {"filled into the square", {100, 100, 400, 400}, 0, 0.8f, {{400, 180}}, {{440, 180}}},
+      {"turned a quarter", {100, 100, 400, 400}, 90, 1, {{420, 420}}, {{420, 180}}},
+  };
+  write("corner.svg", kCorner);
+  Picture corner = gfx_->load_picture("corner.svg");
+  ASSERT_TRUE(corner);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gfx_->begin_frame();
+    gfx_->draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1});
+    gfx_->draw_picture(corner, c.dst, c.rotation, {1, 1, 1, 1}, c.fill);
+    gfx_->end_frame();
+    Image img = frame();
+    for (auto [x, y] : c.red) EXPECT_EQ(at(img, x, y), kRed) << x << "," << y;
+    for (auto [x, y] : c.blue) EXPECT_EQ(at(img, x, y), kBlue) << x << "," << y;
+  }
+  // Only the square and its edge are kept, not the 400 x 400 (or 800 x 800) raster.
+  EXPECT_LT(gfx_cached_bytes(*gfx_), size_t{200} * 200 * 4);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GfxPictures, APictureWithNothingVisibleDrawsNothing) {
+  write("empty.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\" "
+        "viewBox=\"0 0 400 400\"><rect width=\"400\" height=\"400\" fill=\"#fff\" "
+        "fill-opacity=\"0\"/></svg>");
+  Picture empty = gfx_->load_picture("empty.svg");
+  gfx_->begin_frame();
+  gfx_->draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1});
+  gfx_->draw_picture(empty, {100, 100, 400, 400}, 0, {1, 1, 1, 1}, 1);
+  gfx_->draw_overlay(empty, {0, 0, 1080, 1920}, {1, 1, 1, 1});
+  gfx_->end_frame();
+  Image img = frame();
+  EXPECT_EQ(at(img, 300, 300), kBlue);
+  EXPECT_EQ(at(img, 700, 900), kBlue);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Three pictures that together need more than the limit: while the screen shows all three
+// they all stay decoded, and once it shows another they make room for it.
+TEST_F(GfxPictures, TheCacheKeepsWhatTheFrameOnScreenDraws) {
+  constexpr int kSide = 200;
+  constexpr size_t kOne = size_t{kSide} * kSide * 4;
+  gfx_set_cache_limit(*gfx_, kOne + kOne / 2);
+  std::vector<Picture> pics;
+  for (int i = 0; i < 4; ++i) {
+    Image img{kSide, kSide, {}};
+    for (int p = 0; p < kSide * kSide; ++p)
+      img.rgba.insert(img.rgba.end(), {static_cast<uint8_t>(60 * i), 200, 40, 255});
+    std::string name = "tile" + std::to_string(i) + ".png";
+    ASSERT_TRUE(write_png((dir_ / name).string(), img));
+    pics.push_back(gfx_->load_picture(name));
+  }
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(f);
+    gfx_->begin_frame();
+    for (int i = 0; i < 3; ++i)
+      gfx_->draw_picture(pics[i], {static_cast<float>(i) * 300, 0, kSide, kSide}, 0, {1, 1, 1, 1},
+                         1);
+    gfx_->end_frame();
+    EXPECT_EQ(gfx_cached_bytes(*gfx_), 3 * kOne);
+    Image img = frame();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(at(img, i * 300 + 100, 100), (Rgba{60 * i, 200, 40, 255}));
+  }
+  gfx_->begin_frame();
+  gfx_->draw_picture(pics[3], {0, 0, kSide, kSide}, 0, {1, 1, 1, 1}, 1);
+  gfx_->end_frame();
+  EXPECT_EQ(gfx_cached_bytes(*gfx_), kOne);
+  EXPECT_EQ(at(frame(), 100, 100), (Rgba{180, 200, 40, 255}));
+}
+
+}  // namespace
+}  // namespace vesk

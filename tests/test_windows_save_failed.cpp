@@ -1,0 +1,78 @@
+// A save whose commit fails must not look like a success: the failure notice replaces the
+// success message in the next frame.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/reflect.h"
+#include "platform/scene_file.h"
+#include "platform/store.h"
+#include "platform/world.h"
+
+using namespace vesk;
+
+namespace {
+class SwitchableStore final : public Store {
+ public:
+  int64_t get(std::string_view k) override {
+    auto it = data.find(std::string(k));
+    return it == data.end() ? 0 : it->second;
+  }
+  void set(std::string_view k, int64_t v) override { pending[std::string(k)] = v; }
+  bool commit() override {
+    if (broken) {
+      pending.clear();
+      return false;
+    }
+    for (auto& [k, v] : pending) data[k] = v;
+    pending.clear();
+    return true;
+  }
+  bool has_pending() const override { return !pending.empty(); }
+  bool broken = false;
+  std::map<std::string, int64_t> data, pending;
+};
+
+const char* kScene =
+    "object FlagStore\n"
+    "  component veskFlagManager\n"
+    "object Windows\n"
+    "  component MovesWindowVesk\n"
+    "    seikou = @seikou\n"
+    "    SaveFailed = @SaveFailed\n"
+    "object seikou\n"
+    "object SaveFailed inactive\n";
+}  // namespace
+
+TEST(SaveNotice, AFailedCommitReplacesTheSuccessMessage) {
+  set_log_quiet(true);
+  SwitchableStore store;
+  SceneLibrary lib(VESK_SOURCE_DIR "/content", nullptr, nullptr);
+  World w{Services{.store = &store, .scenes = &lib}};
+  ASSERT_TRUE(lib.load_text(kScene, "save_notice.scene", w));
+  const TypeInfo* type = find_type("MovesWindowVesk");
+  ASSERT_NE(type, nullptr);
+  Component* windows = w.find_component(*type);
+  ASSERT_NE(windows, nullptr);
+  auto save = [&] { type->find_op("Save")->fn(*windows, 0, 0); };
+  auto active = [&](const char* name) { return w.find_active(name) != nullptr; };
+  FrameInput in;
+  w.frame(in);
+
+  struct Case {
+    bool broken;
+    bool saved_shown, failed_shown;
+  };
+  for (Case c : {Case{false, true, false}, Case{true, false, true}, Case{false, true, false}}) {
+    store.broken = c.broken;
+    save();
+    EXPECT_TRUE(active("seikou"));
+    w.frame(in);  // the save is committed at the end of this frame
+    w.frame(in);
+    EXPECT_EQ(active("seikou"), c.saved_shown) << "broken=" << c.broken;
+    EXPECT_EQ(active("SaveFailed"), c.failed_shown) << "broken=" << c.broken;
+  }
+  set_log_quiet(false);
+}

@@ -153,7 +153,8 @@ class DirectSdlFrame {
   struct Texture {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // the whole raster
+    SDL_Rect box{};    // its visible part, which is all the texture holds
   };
   struct Op {
     RecordingGfx::Kind kind = RecordingGfx::Kind::Rect;
@@ -228,12 +229,28 @@ class DirectSdlFrame {
     if (img) {
       SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(img);
+      // A mostly transparent picture (an overlay the size of a view) is kept as its visible
+      // part only: blending transparent pixels costs as much as visible ones.
       t.opaque = true;
-      const auto* px = static_cast<const uint32_t*>(argb->pixels);
-      for (int i = 0; i < argb->w * argb->h; ++i) t.opaque = t.opaque && px[i] >> 24 == 0xFF;
+      int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+      for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+          t.opaque = t.opaque && row[x] >> 24 == 0xFF;
+          if (row[x] >> 24)
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+        }
+      }
       t.w = argb->w;
       t.h = argb->h;
-      t.texture = SDL_CreateTextureFromSurface(r_, argb);
+      t.box = x1 < 0 ? SDL_Rect{0, 0, 1, 1} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+      SDL_Surface* part =
+          SDL_CreateRGBSurfaceWithFormat(0, t.box.w, t.box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(argb, &t.box, part, nullptr);
+      t.texture = SDL_CreateTextureFromSurface(r_, part);
+      SDL_FreeSurface(part);
       SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
       SDL_FreeSurface(argb);
     }
@@ -253,10 +270,14 @@ class DirectSdlFrame {
         Texture t = texture(*s, std::fabs(d.w), std::fabs(d.h), content);
         if (!t.texture) return;
         op.texture = t.texture;
-        op.src = {0, 0, std::max(1, static_cast<int>(std::lround(t.w * std::fmin(c.fill, 1)))),
-                  t.h};
+        int cols = std::max(1, static_cast<int>(std::lround(t.w * std::fmin(c.fill, 1))));
         d.w *= std::fmin(c.fill, 1);
-        op.dst = d;
+        int sx1 = std::min(t.box.x + t.box.w, cols);
+        if (sx1 <= t.box.x) return;
+        op.src = {0, 0, sx1 - t.box.x, t.box.h};
+        float kx = d.w / static_cast<float>(cols), ky = d.h / static_cast<float>(t.h);
+        op.dst = {d.x + static_cast<float>(t.box.x) * kx, d.y + static_cast<float>(t.box.y) * ky,
+                  static_cast<float>(op.src.w) * kx, static_cast<float>(op.src.h) * ky};
         op.rotation = c.rotation;
         op.blend = t.opaque && c.color.a >= 1 && c.rotation == 0 ? SDL_BLENDMODE_NONE
                                                                  : SDL_BLENDMODE_BLEND;

@@ -29,6 +29,10 @@ constexpr int kMaxSvgSide = 4096;
 constexpr float kAheadMarginX = kCanvasWidth * 1.5f, kAheadMarginY = kCanvasHeight * 0.25f;
 constexpr size_t kMaxAhead = 6;
 constexpr size_t kAdoptPerFrame = size_t{4} << 20;
+// Making a texture of a view's size costs the software renderer 4 ms (it clears fresh
+// memory); one let go is kept a while for the next picture of the same size.
+constexpr size_t kSpares = 2;
+constexpr size_t kSpareMinBytes = size_t{1} << 20;
 // Translucent fills in software go through strips of a solid texture this many rows high.
 constexpr int kSolidRows = 64;
 constexpr size_t kSolidColors = 4;
@@ -274,6 +278,11 @@ class SdlGfx final : public Gfx {
     TexturePtr texture;
   };
   std::vector<Solid> solids_;  // most recently made last
+  struct Spare {
+    int w = 0, h = 0;
+    TexturePtr texture;
+  };
+  std::vector<Spare> spares_;  // textures let go, oldest first
 
   SvgRasterizer raster_{SvgRasterizer::default_threads()};
   std::vector<int> ahead_;  // pictures with a raster under way
@@ -414,6 +423,10 @@ void SdlGfx::forget(int id) {
     p.listed = false;
     cached_ -= p.bytes;
   }
+  if (p.texture && p.source != Source::Memory && p.bytes >= kSpareMinBytes) {
+    if (spares_.size() >= kSpares) spares_.erase(spares_.begin());
+    spares_.push_back({p.trim.w, p.trim.h, std::move(p.texture)});
+  }
   p.texture.reset();
   p.bytes = 0;
   p.tex_w = p.tex_h = 0;
@@ -443,8 +456,15 @@ bool SdlGfx::adopt(Pic& p, Raster r) {
     box = {0, 0, r.w, r.h};
   size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
   make_room(bytes);
-  p.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STATIC, box.w, box.h));
+  auto spare = std::find_if(spares_.begin(), spares_.end(),
+                            [&](const Spare& s) { return s.w == box.w && s.h == box.h; });
+  if (spare != spares_.end()) {
+    p.texture = std::move(spare->texture);
+    spares_.erase(spare);
+  } else {
+    p.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STATIC, box.w, box.h));
+  }
   const uint32_t* first = r.argb.data() + static_cast<size_t>(box.y) * r.w + box.x;
   if (!p.texture || SDL_UpdateTexture(p.texture.get(), nullptr, first, r.w * 4) != 0) {
     log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());

@@ -90,7 +90,7 @@ struct SvgRasterizer::Job {
   std::string head, tail;
   float natural_w = 0;
 
-  std::vector<uint32_t> argb;
+  Pixels argb;
   int next = 0;  // the next band nobody has taken; under the rasterizer's mutex
 
   mutable std::mutex m;
@@ -130,15 +130,18 @@ void SvgRasterizer::Job::run(int band) {
     // In one piece the loader's own size holds, even where it rounds the natural size apart.
     w = s->w;
     h = s->h;
-    argb.assign(static_cast<size_t>(w) * h, 0);
+    argb.resize(static_cast<size_t>(w) * h);
   }
   if (s) {
     int row0 = bands == 1 ? 0 : band * kBandRows;
-    int rows = std::min(bands == 1 ? h : std::min(kBandRows, h - row0), s->h);
+    int needed = bands == 1 ? h : std::min(kBandRows, h - row0);
+    int rows = std::min(needed, s->h);
     int cols = std::min(w, s->w);
     uint32_t* dst = argb.data() + static_cast<size_t>(row0) * w;
-    ok = rows > 0 && SDL_ConvertPixels(cols, rows, s->format->format, s->pixels, s->pitch,
-                                       SDL_PIXELFORMAT_ARGB8888, dst, w * 4) == 0;
+    // A band smaller than asked (never seen) would leave pixels unwritten.
+    ok = rows > 0 && rows == needed && cols == w &&
+         SDL_ConvertPixels(cols, rows, s->format->format, s->pixels, s->pitch,
+                           SDL_PIXELFORMAT_ARGB8888, dst, w * 4) == 0;
     for (int y = 0; ok && y < rows; ++y) {
       const uint32_t* row = dst + static_cast<size_t>(y) * w;
       uint32_t all = 0xFF000000u;
@@ -248,8 +251,14 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
       job->bands = (job->h + kBandRows - 1) / kBandRows;
     }
   }
+  // Text without a whole <svg> element is no picture, and SDL_image loses memory on it.
+  if (text.find("<svg") == std::string_view::npos || text.find("</svg>") == std::string_view::npos) {
+    job->failed = true;
+    job->finished = job->bands;
+    return job;
+  }
   job->svg = std::move(svg);
-  job->argb.assign(static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0), 0);
+  job->argb.resize(static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0));
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(job);

@@ -10,14 +10,37 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vesk {
 
+// Leaves new elements uninitialised: every pixel of a raster is written by its bands, and
+// clearing a view's 5 MB first would cost the thread that starts it a few milliseconds.
+template <class T>
+struct NoInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = NoInitAllocator<U>;
+  };
+  NoInitAllocator() = default;
+  template <class U>
+  NoInitAllocator(const NoInitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+using Pixels = std::vector<uint32_t, NoInitAllocator<uint32_t>>;
+
 // A rasterized picture, ARGB8888, rows top to bottom; w == 0 when it failed.
 struct Raster {
   int w = 0, h = 0;
-  std::vector<uint32_t> argb;
+  Pixels argb;
   bool opaque = false;  // every pixel has full alpha
   // The smallest rectangle holding every pixel that is not fully transparent; empty (w == 0)
   // when none is.

@@ -192,14 +192,6 @@ SvgRasterizer::~SvgRasterizer() {
   workers_.clear();  // joins; bands already taken finish first
 }
 
-void SvgRasterizer::recycle(Pixels pixels) {
-  constexpr size_t kSpareBuffers = 2;
-  if (pixels.capacity() == 0) return;
-  pixels.clear();
-  if (spare_.size() >= kSpareBuffers) spare_.erase(spare_.begin());
-  spare_.push_back(std::move(pixels));
-}
-
 int SvgRasterizer::default_threads() {
   int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 0, 7);
@@ -260,20 +252,12 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
     }
   }
   // Text without a whole <svg> element is no picture, and SDL_image loses memory on it.
-  if (text.find("<svg") == std::string_view::npos ||
-      text.find("</svg>") == std::string_view::npos) {
+  if (text.find("<svg") == std::string_view::npos || text.find("</svg>") == std::string_view::npos) {
     job->failed = true;
     job->finished = job->bands;
     return job;
   }
   job->svg = std::move(svg);
-  size_t need = static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0);
-  auto fits = std::find_if(spare_.begin(), spare_.end(),
-                           [need](const Pixels& p) { return p.capacity() >= need; });
-  if (fits != spare_.end()) {
-    job->argb = std::move(*fits);
-    spare_.erase(fits);
-  }
   job->argb.resize(static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0));
   {
     std::lock_guard lock(mutex_);

@@ -298,36 +298,6 @@ class DryGfx final : public Gfx {
 };
 }  // namespace
 
-// Goes through a frame's drawing without drawing, telling the renderer which pictures are
-// coming: a scene's first frame then decodes all of its pictures side by side.
-class PrepareGfx final : public Gfx {
- public:
-  explicit PrepareGfx(Gfx& real) : real_(real) {}
-  Picture load_picture(std::string_view path) override { return real_.load_picture(path); }
-  Picture make_picture(int w, int h) override { return real_.make_picture(w, h); }
-  void set_pixels(Picture p, const Image& px) override { real_.set_pixels(p, px); }
-  Vec2 picture_size(Picture p) override { return real_.picture_size(p); }
-  int layout_text(std::string_view text, const TextStyle& style, float w, float h,
-                  std::vector<TextVertex>& out) override {
-    return real_.layout_text(text, style, w, h, out);
-  }
-  void begin_frame() override {}
-  void draw_picture(Picture p, Rect dst, float, Color, float) override {
-    real_.prepare_picture(p, dst);
-  }
-  void draw_rect(Rect, Color) override {}
-  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
-  void draw_overlay(Picture, Rect, Color) override {}
-  void end_frame() override {}
-  Vec2 screen_size() const override { return real_.screen_size(); }
-  Vec2 screen_to_canvas(Vec2 p) const override { return real_.screen_to_canvas(p); }
-  Vec2 canvas_to_screen(Vec2 p) const override { return real_.canvas_to_screen(p); }
-  bool read_screen(Image& out) override { return real_.read_screen(out); }
-
- private:
-  Gfx& real_;
-};
-
 bool World::wants_pixels() const {
   if (draw_all_ || draw_requested_) return true;
   for (const Waiting& w : waiting_)
@@ -336,14 +306,6 @@ bool World::wants_pixels() const {
 }
 
 void World::draw(Gfx& gfx, bool pixels) {
-  if (pixels && prepare_) {
-    prepare_ = false;
-    PrepareGfx prepare(gfx);
-    for (size_t i = 0; i < roots_.size(); ++i) {
-      Object& r = *roots_[i];
-      draw_tree(prepare, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
-    }
-  }
   if (pixels) {
     gfx.begin_frame();
     ++frames_drawn_;
@@ -408,7 +370,6 @@ void World::clear_scene() {
 bool World::load_scene_now(std::string_view name) {
   clear_scene();
   scene_ = std::string(name);
-  prepare_ = true;
   bool ok = services_.scenes && services_.scenes->load(name, *this);
   if (!services_.scenes) log_error("no scene library to load " + scene_ + " from");
   trace_event("scene_loaded", {{"name", scene_}});

@@ -2,9 +2,11 @@
 // component's every-frame work and the drawing of one view, the inventory bar with all ten
 // icons and the menu window open over them. Beside it, the floor: SDL drawing the same
 // pictures, rectangles and glyph quads straight onto a surface (goal: at most 1.5 times it).
-// The game's own share of the frame, everything but SDL's drawing, is the paired difference
-// of the two (goal: under 0.2 ms), with the frame run without any drawing as a check on it;
-// and no heap allocation per frame once the room is steady.
+// The game's own share of the frame (goal: under 0.2 ms) is the same frame with the
+// renderer's calls left out: every component, the layout, the walk over the scene and the
+// draw calls' arguments (undrawn_ms); the paired difference of game and floor (own_ms) is a
+// check that the backend adds nothing on top of SDL. No heap allocation per frame once the
+// room is steady.
 //
 // VESK_FRAME_BREAKDOWN=1 prints what each of the costliest SDL calls of the frame takes alone;
 // VESK_ROOM_VIEW=n shows view n instead of view 1, VESK_ROOM_NO_WINDOW=1 leaves the menu shut.

@@ -93,6 +93,9 @@ class RecordingGfx final : public Gfx {
     if (recording_) calls_.push_back({Kind::Overlay, p, screen_px, 0, tint, 1, -1, {}, {}});
     if (forward_) inner_->draw_overlay(p, screen_px, tint);
   }
+  void prepare_picture(Picture p, Rect dst) override {
+    if (forward_) inner_->prepare_picture(p, dst);
+  }
   void end_frame() override {
     if (forward_) inner_->end_frame();
   }

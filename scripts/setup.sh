@@ -4,7 +4,7 @@
 set -eu
 PKGS="cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-libsqlite3-dev libpng-dev nlohmann-json3-dev \
+libsqlite3-dev libpng-dev zlib1g-dev nlohmann-json3-dev \
 fonts-noto-cjk fonts-dejavu-core xvfb xauth xdotool iso-flags-png-320x240 \
 clang-14 libclang-rt-14-dev"
 missing=""

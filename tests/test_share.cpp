@@ -198,6 +198,55 @@ TEST(PngEncode, FastRgbKeepsTheColoursAndDropsAlpha) {
   EXPECT_EQ(png_header(with_alpha)->colour_type, 6);
 }
 
+// Every form read back by libpng gives the picture again, on sizes that end mid-band, fill
+// exactly one band, or hold many bands (the banded encoder joins them into one stream).
+struct EncodeCase {
+  const char* name;
+  int w, h;
+  PngOptions options;
+};
+constexpr EncodeCase kEncodeCases[] = {
+    {"OnePixel", 1, 1, kPngFastRgb},
+    {"OneBandExactly", 13, 256, kPngFastRgb},
+    {"ThreeBandsLastShort", 19, 600, kPngFastRgb},
+    {"SubFilterRgb", 23, 530, {false, 1, PngFilter::Sub}},
+    {"SubFilterRgba", 23, 530, {true, 6, PngFilter::Sub}},
+    {"StoredBlocks", 9, 300, {false, 0, PngFilter::None}},
+    {"SmallestLevel", 9, 300, {true, 9, PngFilter::None}},
+    {"AdaptiveThroughLibpng", 17, 40, {}},
+};
+class PngEncodeForms : public ::testing::TestWithParam<EncodeCase> {};
+INSTANTIATE_TEST_SUITE_P(Cases, PngEncodeForms, ::testing::ValuesIn(kEncodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PngEncodeForms, ReadBackGivesThePicture) {
+  const EncodeCase& c = GetParam();
+  Image img;
+  img.w = c.w;
+  img.h = c.h;
+  img.rgba.resize(static_cast<size_t>(img.w) * img.h * 4);
+  // Noise with flat runs in it, so both literals and matches reach the stream.
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < img.rgba.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    img.rgba[i] =
+        (i / 64) % 3 == 0 ? static_cast<uint8_t>(i / 400) : static_cast<uint8_t>(seed >> 24);
+  }
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(encode_png(img, c.options, bytes));
+  EXPECT_EQ(png_header(bytes)->colour_type, c.options.alpha ? 6 : 2);
+  TempFolder folder;
+  std::ofstream(folder.file("p.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  Image back;
+  ASSERT_TRUE(read_png(folder.file("p.png"), back));
+  ASSERT_EQ(back.w, img.w);
+  ASSERT_EQ(back.h, img.h);
+  for (size_t p = 0; p < img.rgba.size(); ++p)
+    ASSERT_EQ(back.rgba[p], p % 4 == 3 && !c.options.alpha ? 255 : img.rgba[p]) << p;
+}
+
 TEST(PngEncode, RefusesAPictureWhoseBytesDoNotMatchItsSize) {
   Image img;
   img.w = 4;

@@ -63,6 +63,12 @@ class Gfx {
                          float rotation) = 0;
   // The overlay pass: a picture stretched over a rectangle in screen pixels, tinted.
   virtual void draw_overlay(Picture p, Rect screen_px, Color tint) = 0;
+  // A picture the next frame draws at `dst`, said before it starts drawing: a backend may
+  // decode all such pictures side by side. Draws nothing.
+  virtual void prepare_picture(Picture p, Rect dst) {
+    (void)p;
+    (void)dst;
+  }
   virtual void end_frame() = 0;
 
   // Size of the drawn screen in pixels.

@@ -21,8 +21,8 @@
 namespace vesk {
 namespace {
 
-// About a dozen full-width room views: the walk through every view stays near 130 MB.
-constexpr size_t kDefaultCacheLimit = size_t{64} << 20;
+// Ten full-width room views: the walk through every view and close-up peaks near 130 MB.
+constexpr size_t kDefaultCacheLimit = size_t{48} << 20;
 constexpr int kMaxSvgSide = 4096;
 // Pictures this close to the canvas (the next view along a strip 2500 units apart, a window
 // just off one side) are rasterized ahead on the workers, a few at a time.
@@ -31,7 +31,7 @@ constexpr size_t kMaxAhead = 6;
 constexpr size_t kAdoptPerFrame = size_t{4} << 20;
 // Making a texture of a view's size costs the software renderer 4 ms (it clears fresh
 // memory); one let go is kept a while for the next picture of the same size.
-constexpr size_t kSpares = 2;
+constexpr size_t kSpares = 3;
 constexpr size_t kSpareMinBytes = size_t{1} << 20;
 // Translucent fills in software go through strips of a solid texture this many rows high.
 constexpr int kSolidRows = 64;
@@ -189,6 +189,7 @@ class SdlGfx final : public Gfx {
   void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
                  float rotation) override;
   void draw_overlay(Picture p, Rect screen_px, Color tint) override;
+  void prepare_picture(Picture p, Rect dst) override;
   void end_frame() override;
   Vec2 screen_size() const override;
   Vec2 screen_to_canvas(Vec2 px) const override { return live_box().to_canvas(px); }
@@ -232,7 +233,7 @@ class SdlGfx final : public Gfx {
   bool decode(Pic& p, int want_w);
   bool adopt(Pic& p, Raster r);
   int svg_width(const Pic& p, float draw_w, float draw_h) const;
-  void decode_ahead(int id, float draw_w, float draw_h);
+  void decode_ahead(int id, float draw_w, float draw_h, bool now = false);
   void adopt_finished();
   bool visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip, SDL_Rect& src,
                     SDL_FRect& dst) const;
@@ -474,6 +475,7 @@ bool SdlGfx::adopt(Pic& p, Raster r) {
   }
   SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
+  raster_.recycle(std::move(r.argb));
   p.opaque = r.opaque;
   p.tex_w = r.w;
   p.tex_h = r.h;
@@ -575,16 +577,18 @@ int SdlGfx::svg_width(const Pic& p, float draw_w, float draw_h) const {
   return std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
 }
 
-void SdlGfx::decode_ahead(int id, float draw_w, float draw_h) {
+// `now`: the picture is drawn in this very frame, so neither the number under way nor the
+// room the screen leaves holds it back.
+void SdlGfx::decode_ahead(int id, float draw_w, float draw_h, bool now) {
   Pic& p = pics_[id];
   if (p.source != Source::Svg || p.failed || p.ahead || p.natural_w <= 0 || p.natural_h <= 0 ||
-      ahead_.size() >= kMaxAhead)
+      (!now && ahead_.size() >= kMaxAhead))
     return;
   int want = svg_width(p, draw_w, draw_h);
   if (p.texture && p.tex_w >= want && p.tex_w <= want * 2) return;
   // Only into room the screen on show leaves: never at the cost of what it draws.
   size_t guess = static_cast<size_t>(want) * want * p.natural_h / std::max(p.natural_w, 1) * 4;
-  if (recent_bytes_ + guess > limit_) return;
+  if (!now && recent_bytes_ + guess > limit_) return;
   p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want);
   p.ahead_w = want;
   ahead_.push_back(id);
@@ -865,6 +869,15 @@ void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin
   set_clip(true);
   SDL_RenderGeometry(renderer_.get(), t, verts_.data(), static_cast<int>(verts_.size()),
                      indices_.data(), static_cast<int>(n * 6));
+}
+
+void SdlGfx::prepare_picture(Picture p, Rect dst) {
+  if (!p || p.id >= static_cast<int>(pics_.size()) || dst.w == 0 || dst.h == 0) return;
+  dst.w = std::abs(dst.w);
+  dst.h = std::abs(dst.h);
+  if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
+  Letterbox box = live_box();
+  decode_ahead(p.id, dst.w * box.scale, dst.h * box.scale, true);
 }
 
 void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {

@@ -18,7 +18,7 @@ std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder);
 
 // A new screen size from the next frame on (offscreen only; a window follows its own size).
 void gfx_set_screen_size(Gfx& gfx, int w, int h);
-// Bytes of decoded picture files held now; they stay under the limit (64 MB unless set).
+// Bytes of decoded picture files held now; they stay under the limit (48 MB unless set).
 size_t gfx_cached_bytes(const Gfx& gfx);
 void gfx_set_cache_limit(Gfx& gfx, size_t bytes);
 // Font files for text, before any is laid out. A missing file falls back to the other one,

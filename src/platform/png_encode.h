@@ -9,6 +9,7 @@
 namespace vesk {
 
 // The row filter: libpng's adaptive choice tries every filter on every row, which costs time.
+// Unfiltered and sub-filtered pictures are deflated in bands on several threads.
 enum class PngFilter { Adaptive, None, Sub };
 
 struct PngOptions {

@@ -17,7 +17,7 @@ namespace {
 // Rows per band: a room view (1120 rows) makes nine, each a small multiple of the cost of
 // reading the file, which every band pays again.
 constexpr int kBandRows = 160;
-constexpr int kWorkerNice = 0;
+constexpr int kWorkerNice = 5;
 
 struct Attribute {
   std::string_view name, value;
@@ -192,6 +192,14 @@ SvgRasterizer::~SvgRasterizer() {
   workers_.clear();  // joins; bands already taken finish first
 }
 
+void SvgRasterizer::recycle(Pixels pixels) {
+  constexpr size_t kSpareBuffers = 2;
+  if (pixels.capacity() == 0) return;
+  pixels.clear();
+  if (spare_.size() >= kSpareBuffers) spare_.erase(spare_.begin());
+  spare_.push_back(std::move(pixels));
+}
+
 int SvgRasterizer::default_threads() {
   int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 0, 7);
@@ -252,12 +260,20 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
     }
   }
   // Text without a whole <svg> element is no picture, and SDL_image loses memory on it.
-  if (text.find("<svg") == std::string_view::npos || text.find("</svg>") == std::string_view::npos) {
+  if (text.find("<svg") == std::string_view::npos ||
+      text.find("</svg>") == std::string_view::npos) {
     job->failed = true;
     job->finished = job->bands;
     return job;
   }
   job->svg = std::move(svg);
+  size_t need = static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0);
+  auto fits = std::find_if(spare_.begin(), spare_.end(),
+                           [need](const Pixels& p) { return p.capacity() >= need; });
+  if (fits != spare_.end()) {
+    job->argb = std::move(*fits);
+    spare_.erase(fits);
+  }
   job->argb.resize(static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0));
   {
     std::lock_guard lock(mutex_);

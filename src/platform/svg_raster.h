@@ -67,6 +67,9 @@ class SvgRasterizer {
   Raster finish(const std::shared_ptr<Job>& job);
   // Workers for this machine: one core is the frame loop's.
   static int default_threads();
+  // Hands a raster's pixels back for the next job: the memory is already mapped, so filling
+  // it costs no page faults.
+  void recycle(Pixels pixels);
 
  private:
   void work();
@@ -76,6 +79,7 @@ class SvgRasterizer {
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Job>> queue_;  // jobs with bands nobody has taken
   bool stop_ = false;
+  std::vector<Pixels> spare_;  // main thread only
   std::vector<std::jthread> workers_;
 };
 

@@ -270,10 +270,12 @@ void World::draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation) {
 
 namespace {
 // Stands in for the renderer in frames nobody looks at: layout and sizes come from the real
-// one, so components behave exactly as in a drawn frame, but no pixel is touched.
+// one, so components behave exactly as in a drawn frame, but no pixel is touched. With
+// `announce` it tells the renderer each picture the frame will draw, so a scene's first
+// frame can decode all of them side by side before drawing any.
 class DryGfx final : public Gfx {
  public:
-  explicit DryGfx(Gfx& real) : real_(real) {}
+  explicit DryGfx(Gfx& real, bool announce = false) : real_(real), announce_(announce) {}
   Picture load_picture(std::string_view path) override { return real_.load_picture(path); }
   Picture make_picture(int w, int h) override { return real_.make_picture(w, h); }
   void set_pixels(Picture p, const Image& px) override { real_.set_pixels(p, px); }
@@ -283,7 +285,9 @@ class DryGfx final : public Gfx {
     return real_.layout_text(text, style, w, h, out);
   }
   void begin_frame() override {}
-  void draw_picture(Picture, Rect, float, Color, float) override {}
+  void draw_picture(Picture p, Rect dst, float, Color, float) override {
+    if (announce_) real_.prepare_picture(p, dst);
+  }
   void draw_rect(Rect, Color) override {}
   void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
   void draw_overlay(Picture, Rect, Color) override {}
@@ -295,6 +299,7 @@ class DryGfx final : public Gfx {
 
  private:
   Gfx& real_;
+  bool announce_;
 };
 }  // namespace
 
@@ -306,6 +311,14 @@ bool World::wants_pixels() const {
 }
 
 void World::draw(Gfx& gfx, bool pixels) {
+  if (pixels && prepare_) {
+    prepare_ = false;
+    DryGfx prepare(gfx, true);
+    for (size_t i = 0; i < roots_.size(); ++i) {
+      Object& r = *roots_[i];
+      draw_tree(prepare, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
+    }
+  }
   if (pixels) {
     gfx.begin_frame();
     ++frames_drawn_;
@@ -370,6 +383,7 @@ void World::clear_scene() {
 bool World::load_scene_now(std::string_view name) {
   clear_scene();
   scene_ = std::string(name);
+  prepare_ = true;
   bool ok = services_.scenes && services_.scenes->load(name, *this);
   if (!services_.scenes) log_error("no scene library to load " + scene_ + " from");
   trace_event("scene_loaded", {{"name", scene_}});

@@ -186,6 +186,7 @@ class World {
   bool draw_requested_ = false;
   bool back_ = false;
   bool dirty_ = false;
+  bool prepare_ = true;  // the next drawn frame is a scene's first
   Ref<Component> modal_;
   Vec2 last_tap_;  // something was destroyed this frame
 };

@@ -1,0 +1,95 @@
+// A scene's first drawn frame tells the renderer every picture it is about to draw before it
+// draws any, so they can be decoded side by side; later frames draw straight away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace vesk {
+namespace {
+
+// Writes down what reaches the renderer, in order.
+class OrderGfx final : public Gfx {
+ public:
+  Picture load_picture(std::string_view) override { return Picture{0}; }
+  Picture make_picture(int, int) override { return Picture{1}; }
+  void set_pixels(Picture, const Image&) override {}
+  Vec2 picture_size(Picture) override { return {1, 1}; }
+  int layout_text(std::string_view t, const TextStyle& s, float, float,
+                  std::vector<TextVertex>& out) override {
+    out.assign(t.size() * 4, TextVertex{{0, 0}, {0, 0}, s.color});
+    return 0;
+  }
+  void begin_frame() override { calls.push_back("begin"); }
+  void draw_picture(Picture p, Rect dst, float, Color, float) override {
+    calls.push_back("draw " + std::to_string(p.id) + " at " + std::to_string(int(dst.x)));
+  }
+  void draw_rect(Rect, Color) override {}
+  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
+  void draw_overlay(Picture, Rect, Color) override {}
+  void prepare_picture(Picture p, Rect dst) override {
+    calls.push_back("prepare " + std::to_string(p.id) + " at " + std::to_string(int(dst.x)));
+  }
+  void end_frame() override {}
+  Vec2 screen_size() const override { return {1080, 1920}; }
+  Vec2 screen_to_canvas(Vec2 p) const override { return p; }
+  Vec2 canvas_to_screen(Vec2 p) const override { return p; }
+  bool read_screen(Image&) override { return false; }
+  std::vector<std::string> calls;
+};
+
+class FramePrepare : public ::testing::Test {
+ protected:
+  FramePrepare() : world(Services{.gfx = &gfx}) {
+    for (int i = 0; i < 2; ++i) {
+      Object& o = world.create_object("Picture" + std::to_string(i));
+      o.set_position({static_cast<float>(i) * 200 - 440, 0, 0});  // left edges at 0 and 200
+      o.set_size({200, 200});
+      o.add<UiImage>().picture = Picture{5 + i};
+    }
+  }
+  std::vector<std::string> frame() {
+    gfx.calls.clear();
+    world.frame(FrameInput{});
+    return gfx.calls;
+  }
+
+  OrderGfx gfx;
+  World world;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(FramePrepare, TheFirstDrawnFrameNamesItsPicturesBeforeDrawingAny) {
+  EXPECT_EQ(frame(),
+            (Calls{"prepare 5 at 0", "prepare 6 at 200", "begin", "draw 5 at 0", "draw 6 at 200"}));
+  EXPECT_EQ(frame(), (Calls{"begin", "draw 5 at 0", "draw 6 at 200"}));
+}
+
+TEST_F(FramePrepare, ASceneLoadPreparesTheNextDrawnFrameNotAnUndrawnOne) {
+  frame();
+  set_log_quiet(true);  // no scene library here: the load itself fails, and says so
+  world.load_scene_now("next");
+  set_log_quiet(false);
+  for (int i = 0; i < 2; ++i) {
+    Object& o = world.create_object("Again");
+    o.set_size({200, 200});  // centred: the left edge at 440
+    o.add<UiImage>().picture = Picture{9};
+  }
+  world.set_draw_all(false);
+  EXPECT_EQ(frame(), Calls{});
+  world.set_draw_all(true);
+  Calls drawn = frame();
+  ASSERT_EQ(drawn.size(), 5u);
+  EXPECT_EQ(drawn[0], "prepare 9 at 440");
+  EXPECT_EQ(drawn[2], "begin");
+  EXPECT_EQ(frame().front(), "begin");
+}
+
+}  // namespace
+}  // namespace vesk

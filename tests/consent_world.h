@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "fake_gfx.h"
 #include "platform/gfx.h"
 #include "spine_world.h"
 
 namespace vesk::test {
 
-class PathGfx final : public Gfx {
+class PathGfx final : public FakeGfx {
  public:
+  PathGfx() { screen = {1080, 2340}; }
   std::vector<std::string> loaded;  // every load_picture call, in order
 
   Picture load_picture(std::string_view path) override {
@@ -36,16 +38,6 @@ class PathGfx final : public Gfx {
     out.clear();
     return 0;
   }
-  void begin_frame() override {}
-  void draw_picture(Picture, Rect, float, Color, float) override {}
-  void draw_rect(Rect, Color) override {}
-  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
-  void draw_overlay(Picture, Rect, Color) override {}
-  void end_frame() override {}
-  Vec2 screen_size() const override { return {1080, 2340}; }
-  Vec2 screen_to_canvas(Vec2 px) const override { return px; }
-  Vec2 canvas_to_screen(Vec2 canvas) const override { return canvas; }
-  bool read_screen(Image&) override { return false; }
 
  private:
   std::map<std::string, int32_t, std::less<>> ids_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_gfx.h"
 #include "platform/gfx.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -14,32 +15,15 @@ namespace vesk {
 namespace {
 
 // Writes down what reaches the renderer, in order.
-class OrderGfx final : public Gfx {
+class OrderGfx final : public FakeGfx {
  public:
-  Picture load_picture(std::string_view) override { return Picture{0}; }
-  Picture make_picture(int, int) override { return Picture{1}; }
-  void set_pixels(Picture, const Image&) override {}
-  Vec2 picture_size(Picture) override { return {1, 1}; }
-  int layout_text(std::string_view t, const TextStyle& s, float, float,
-                  std::vector<TextVertex>& out) override {
-    out.assign(t.size() * 4, TextVertex{{0, 0}, {0, 0}, s.color});
-    return 0;
-  }
   void begin_frame() override { calls.push_back("begin"); }
   void draw_picture(Picture p, Rect dst, float, Color, float) override {
     calls.push_back("draw " + std::to_string(p.id) + " at " + std::to_string(int(dst.x)));
   }
-  void draw_rect(Rect, Color) override {}
-  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
-  void draw_overlay(Picture, Rect, Color) override {}
   void prepare_picture(Picture p, Rect dst) override {
     calls.push_back("prepare " + std::to_string(p.id) + " at " + std::to_string(int(dst.x)));
   }
-  void end_frame() override {}
-  Vec2 screen_size() const override { return {1080, 1920}; }
-  Vec2 screen_to_canvas(Vec2 p) const override { return p; }
-  Vec2 canvas_to_screen(Vec2 p) const override { return p; }
-  bool read_screen(Image&) override { return false; }
   std::vector<std::string> calls;
 };
 

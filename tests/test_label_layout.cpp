@@ -6,41 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "fake_gfx.h"
 #include "platform/gfx.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
 namespace vesk {
 namespace {
-
-// Lays text out as one quad per byte at x = its index, and counts the layouts.
-class LayoutCountingGfx final : public Gfx {
- public:
-  Picture load_picture(std::string_view) override { return Picture{0}; }
-  Picture make_picture(int, int) override { return Picture{1}; }
-  void set_pixels(Picture, const Image&) override {}
-  Vec2 picture_size(Picture) override { return {1, 1}; }
-  int layout_text(std::string_view t, const TextStyle& s, float, float,
-                  std::vector<TextVertex>& out) override {
-    ++layouts;
-    out.clear();
-    for (size_t i = 0; i < t.size(); ++i)
-      for (int k = 0; k < 4; ++k) out.push_back({{static_cast<float>(i), s.size}, {0, 0}, s.color});
-    return 0;
-  }
-  void begin_frame() override {}
-  void draw_picture(Picture, Rect, float, Color, float) override {}
-  void draw_rect(Rect, Color) override {}
-  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
-  void draw_overlay(Picture, Rect, Color) override {}
-  void end_frame() override {}
-  Vec2 screen_size() const override { return screen; }
-  Vec2 screen_to_canvas(Vec2 p) const override { return p; }
-  Vec2 canvas_to_screen(Vec2 p) const override { return p; }
-  bool read_screen(Image&) override { return false; }
-  int layouts = 0;
-  Vec2 screen{1080, 1920};
-};
 
 // Halves the alpha of every vertex, once per run, and counts its runs.
 struct Halver : MeshModifier {
@@ -62,7 +34,7 @@ class LabelLayout : public ::testing::Test {
   }
   float alpha() { return label->mesh()[0].color.a; }
 
-  LayoutCountingGfx gfx;
+  FakeGfx gfx;  // counts the layouts
   World world;
   UiLabel* label = nullptr;
   UiImage* owner = nullptr;

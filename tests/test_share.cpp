@@ -168,6 +168,15 @@ TEST(Share, AFailedWriteSharesNothing) {
   EXPECT_TRUE(reported);
 }
 
+// Reads encoded bytes back through the game's own PNG reader, by way of a file.
+bool read_back(const std::vector<uint8_t>& bytes, Image& out) {
+  TempFolder folder;
+  std::ofstream(folder.file("p.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return read_png(folder.file("p.png"), out);
+}
+
 TEST(PngEncode, FastRgbKeepsTheColoursAndDropsAlpha) {
   Image img;
   img.w = 37;
@@ -179,12 +188,8 @@ TEST(PngEncode, FastRgbKeepsTheColoursAndDropsAlpha) {
   std::optional<PngHeader> header = png_header(bytes);
   ASSERT_TRUE(header);
   EXPECT_EQ(header->colour_type, 2);
-  TempFolder folder;
-  std::ofstream(folder.file("p.png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
   Image back;
-  ASSERT_TRUE(read_png(folder.file("p.png"), back));
+  ASSERT_TRUE(read_back(bytes, back));
   ASSERT_EQ(back.w, img.w);
   ASSERT_EQ(back.h, img.h);
   for (size_t p = 0; p < img.rgba.size(); p += 4) {
@@ -235,12 +240,8 @@ TEST_P(PngEncodeForms, ReadBackGivesThePicture) {
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(encode_png(img, c.options, bytes));
   EXPECT_EQ(png_header(bytes)->colour_type, c.options.alpha ? 6 : 2);
-  TempFolder folder;
-  std::ofstream(folder.file("p.png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
   Image back;
-  ASSERT_TRUE(read_png(folder.file("p.png"), back));
+  ASSERT_TRUE(read_back(bytes, back));
   ASSERT_EQ(back.w, img.w);
   ASSERT_EQ(back.h, img.h);
   for (size_t p = 0; p < img.rgba.size(); ++p)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_gfx.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
 #include "platform/scene_file.h"
@@ -51,9 +52,7 @@ class FakeStore : public Store {
     auto it = data.find(std::string(k));
     return it == data.end() ? 0 : it->second;
   }
-  void set(std::string_view k, int64_t v) override {
-    pending[std::string(k)] = v;
-  }
+  void set(std::string_view k, int64_t v) override { pending[std::string(k)] = v; }
   bool commit() override {
     note("commit");
     for (auto& [k, v] : pending) data[k] = v;
@@ -151,9 +150,8 @@ TEST_F(WorldTest, OneFrameRunsItsPhasesInOrder) {
   in.taps = {{540, 960}};
   w.frame(in);
   in.taps.clear();
-  EXPECT_EQ(events, (std::vector<std::string>{"E:before", "A:Click", "A:update",
-                                              "A:Ping@1", "R:done", "A:overlay", "E:end",
-                                              "commit"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"E:before", "A:Click", "A:update", "A:Ping@1",
+                                              "R:done", "A:overlay", "E:end", "commit"}));
 }
 
 TEST_F(WorldTest, DelayedCallsRunInOrderOfDueTimeAtOrAfterIt) {
@@ -318,7 +316,9 @@ TEST(WorldScenes, KeptObjectsSurviveALoadAndTheLoadHappensAtTheEndOfTheFrame) {
     EXPECT_FALSE(gone);
     EXPECT_NE(w.find_active("Fresh"), nullptr);
     // The old scene is gone and the new one is created in the same frame, after drawing.
-    auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+    auto at = [&](const std::string& e) {
+      return std::find(events.begin(), events.end(), e) - events.begin();
+    };
     EXPECT_LT(at("Gone:update"), at("Gone:disable"));
     EXPECT_LT(at("Gone:disable"), at("Fresh:create"));
     events.clear();
@@ -352,30 +352,15 @@ TEST(WorldStore, AFailedCommitIsCountedOnceAndNotRetriedWithoutNewWrites) {
 }
 
 namespace {
-// Counts what reaches the renderer; lays text out as one quad per byte.
-class CountingGfx : public Gfx {
+// Counts what reaches the renderer.
+class CountingGfx : public FakeGfx {
  public:
-  Picture load_picture(std::string_view) override { return Picture{0}; }
-  Picture make_picture(int, int) override { return Picture{1}; }
-  void set_pixels(Picture, const Image&) override {}
-  Vec2 picture_size(Picture) override { return {1, 1}; }
-  int layout_text(std::string_view t, const TextStyle& s, float, float,
-                  std::vector<TextVertex>& out) override {
-    ++layouts;
-    out.assign(t.size() * 4, TextVertex{{0, 0}, {0, 0}, s.color});
-    return 0;
-  }
   void begin_frame() override { ++begun; }
   void draw_picture(Picture, Rect, float, Color, float) override { ++draws; }
   void draw_rect(Rect, Color) override { ++draws; }
   void draw_text(int, std::span<const TextVertex>, Vec2, float) override { ++draws; }
-  void draw_overlay(Picture, Rect, Color) override {}
-  void end_frame() override {}
-  Vec2 screen_size() const override { return {1080, 1920}; }
-  Vec2 screen_to_canvas(Vec2 p) const override { return p; }
-  Vec2 canvas_to_screen(Vec2 p) const override { return p; }
   bool read_screen(Image&) override { return true; }
-  int layouts = 0, begun = 0, draws = 0;
+  int begun = 0, draws = 0;
 };
 
 struct Dimmer : MeshModifier {

@@ -305,6 +305,36 @@ TEST_F(GfxTest, WrapsAtSpacesInsideTheBoxAndCentresTheBlock) {
   EXPECT_NEAR(quad(out, 3).l, quad(out, 0).l, 3);
 }
 
+// Full-width characters at size 40 fit five to a 200-wide box; a break may not leave a
+// closing mark or small kana at a line's start, nor an opening mark at its end.
+TEST_F(GfxTest, CjkBreaksKeepMarksWithTheirNeighbours) {
+  struct Case {
+    const char* text;
+    size_t before, after;  // code point indices that must stay on one line, in order
+  };
+  const Case cases[] = {
+      {"あいうえお。かきく", 4, 5},
+      {"あいうえおっかき", 4, 5},
+      {"あいうえ「おかきく", 4, 5},
+      {"あいうえおかきくけこ。", 9, 10},
+  };
+  TextStyle style;
+  style.size = 40;
+  std::vector<TextVertex> out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    gfx_->layout_text(c.text, style, 200, 100, out);
+    for (size_t k = 0; k < out.size() / 4; ++k) {
+      Quad q = quad(out, k);
+      if (!q.ink) continue;
+      EXPECT_GE(q.l, -102) << k;
+      EXPECT_LE(q.r, 102) << k;
+    }
+    EXPECT_GT(quad(out, c.after).l, quad(out, c.before).l);
+    EXPECT_GT(quad(out, c.before).t, quad(out, 0).b) << "broke before the pair";
+  }
+}
+
 TEST_F(GfxTest, AlignsEachLineInTheBox) {
   struct Case {
     TextAlign align;

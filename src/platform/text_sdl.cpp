@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <string_view>
 #include <system_error>
 
 #include "platform/log.h"
@@ -73,6 +74,19 @@ bool same(const FontFiles& a, const FontFiles& b) {
 }
 
 bool is_space(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+// Where a line may not break in CJK text: before a closing mark, a small kana or the
+// long-vowel mark, or after an opening mark.
+bool no_line_start(char32_t cp) {
+  constexpr std::u32string_view k =
+      U"、。，．・：；？！）」』】〕〉》〙〗ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ…‥,.:;!?)"
+      U"]}%";
+  return k.find(cp) != std::u32string_view::npos;
+}
+bool no_line_end(char32_t cp) {
+  constexpr std::u32string_view k = U"（「『【〔〈《〘〖([{";
+  return k.find(cp) != std::u32string_view::npos;
+}
 
 // Decodes UTF-8 so that every byte that is not a continuation byte is one character, which is
 // how callers count characters; malformed sequences read as U+FFFD.
@@ -320,11 +334,19 @@ void TextAtlases::break_lines(float box_w) {
         for (size_t k = begin; k < i; ++k)
           x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
       }
-      // A word wider than the box breaks where it overflows (and so does unspaced CJK text).
+      // A word wider than the box breaks where it overflows (and so does unspaced CJK text),
+      // a character or two earlier where the break would split a mark from its neighbour.
       if (x + w > box_w && i > begin) {
-        lines_.push_back({begin, i});
-        begin = i;
+        size_t at = i;
+        for (int n = 0; n < 3 && at > begin + 1 &&
+                        (no_line_start(chars_[at].cp) || no_line_end(chars_[at - 1].cp));
+             ++n)
+          --at;
+        lines_.push_back({begin, at});
+        begin = at;
         x = 0;
+        for (size_t k = begin; k < i; ++k)
+          x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
       }
       w = c.glyph.advance + (i > begin ? c.kern : 0);
     }

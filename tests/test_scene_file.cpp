@@ -261,6 +261,39 @@ TEST_F(SceneFileTest, ReferencesReachObjectsAlreadyInTheWorld) {
   EXPECT_EQ(target.stage, 137);
 }
 
+// Names repeat in a big scene: a name reaches the first object of that name in file order, a
+// path the one under its parent, and a bare type this scene's first before anything kept.
+TEST_F(SceneFileTest, RepeatedNamesResolveInFileOrder) {
+  Object& kept = world_.create_object("Kept");
+  kept.keep_across_loads();
+  auto& kept_target = kept.add<SceneTarget>();
+  const char* text = R"(object Panel
+  component SceneTarget
+object Room
+  object Panel
+    component SceneTarget
+object Probe
+  component SceneProbe
+    target = @Panel
+    onClick = @Room/Panel:SceneTarget.Ping
+    onValue = @:SceneTarget.STAGE137
+)";
+  ASSERT_TRUE(lib_->load_text(text, "names.scene", world_)) << errors_.front();
+  Object* first = nullptr;
+  for (auto& r : world_.roots())
+    if (r->name() == "Panel") first = r.get();
+  ASSERT_NE(first, nullptr);
+  Object* inner = find("Room/Panel");
+  auto* p = find("Probe")->get<SceneProbe>();
+  EXPECT_EQ(p->target.get(), first);
+  p->onClick.call();
+  p->onValue.call();
+  EXPECT_EQ(inner->get<SceneTarget>()->pings, 1);
+  EXPECT_EQ(first->get<SceneTarget>()->pings, 0);
+  EXPECT_EQ(first->get<SceneTarget>()->stage, 137);
+  EXPECT_EQ(kept_target.stage, 0);
+}
+
 TEST_F(SceneFileTest, LoadsAndChecksSceneFiles) {
   write(folder_ / "scenes/room.scene", "object Room\n  component SceneProbe\n    label = \"r\"\n");
   write(folder_ / "scenes/broken.scene", "object Room\n  component Nope\n");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/audio.h"
 #include "platform/gfx.h"
@@ -455,9 +456,15 @@ class SceneLoad final : public LoadContext {
 
   std::vector<Object*> objects;  // this load's, in file order
 
+  // The room holds thousands of objects and references, so lookups go through an index by
+  // name (and a memo by type) rather than a walk over every object each time.
   Object* find_object(std::string_view path) override {
-    for (Object* o : objects)
-      if (path_matches(*o, path)) return o;
+    index_new_objects();
+    size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (auto it = by_name_.find(last); it != by_name_.end())
+      for (Object* o : it->second)
+        if (path_matches(*o, path)) return o;
     std::vector<Object*> found = world_.find_all(path);
     return found.empty() ? nullptr : found.front();
   }
@@ -467,8 +474,11 @@ class SceneLoad final : public LoadContext {
       Object* o = find_object(path);
       return o ? component_of(*o, type) : nullptr;
     }
-    for (Object* o : objects)
-      if (Component* c = component_of(*o, type)) return c;
+    // Nothing is destroyed while references resolve, so the first match stays the first.
+    TypeMemo& m = by_type_[&type];
+    for (; !m.found && m.seen < objects.size(); ++m.seen)
+      m.found = component_of(*objects[m.seen], type);
+    if (m.found) return m.found;
     for (auto& root : world_.roots())
       if (Component* c = find_in_tree(*root, type)) return c;
     return nullptr;
@@ -491,11 +501,24 @@ class SceneLoad final : public LoadContext {
     return std::filesystem::is_regular_file(std::filesystem::path(folder_) / path, ec);
   }
 
+  void index_new_objects() {
+    for (; indexed_ < objects.size(); ++indexed_)
+      by_name_[objects[indexed_]->name()].push_back(objects[indexed_]);
+  }
+
+  struct TypeMemo {
+    Component* found = nullptr;  // the first in file order among the first `seen` objects
+    size_t seen = 0;
+  };
+
   World& world_;
   const std::string& folder_;
   Gfx* gfx_;
   Audio* audio_;
   int32_t next_id_ = 0;
+  std::unordered_map<std::string_view, std::vector<Object*>> by_name_;
+  size_t indexed_ = 0;
+  std::unordered_map<const TypeInfo*, TypeMemo> by_type_;
 };
 
 void report(const std::vector<std::string>& files, const Error& e) {

@@ -1,12 +1,14 @@
 // The consent screen's start: the scene loads, the picker fills its list with all 249 flags
 // and the first frame is drawn, offscreen at 1080x2340 (goal: under 60 ms). Flags are decoded
 // only when drawn, so the start pays for one; opening the list pays for one page of them.
+// Beside the start, the floor every scene load has: reading the file and one bare frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "platform/audio.h"
 #include "platform/audio_null.h"
 #include "platform/gfx.h"
@@ -37,6 +39,7 @@ struct Run {
 };
 
 void BM_ConsentStart(benchmark::State& state) {
+  std::vector<double> floors;
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<Run>();
@@ -47,8 +50,10 @@ void BM_ConsentStart(benchmark::State& state) {
     auto* list = run->world.find<UiDropdown>();
     if (!list || list->option_list().size() != 249) state.SkipWithError("the list is not full");
     run.reset();
+    floors.push_back(figures::scene_floor_ms(kContent + "/scenes/gdpr.scene"));
     state.ResumeTiming();
   }
+  state.counters["floor"] = figures::median(floors);
 }
 BENCHMARK(BM_ConsentStart)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 // for filling its list with all 249 flags and every scene for the pictures on its first
 // screen (goal: under 100 ms each). The floor beside it is what no load can skip: reading
 // the scene file and SDL clearing and presenting one 1080x2340 frame.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,21 +20,6 @@ using namespace vesk;
 using namespace vesk::figures;
 
 constexpr int kRuns = 9;
-
-double floor_ms(const std::string& scene_file) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  auto t0 = Clock::now();
-  std::string text = read_text(scene_file);
-  benchmark::DoNotOptimize(text.data());
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  SDL_RenderPresent(r);
-  double ms = ms_since(t0);
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(s);
-  return ms;
-}
 
 void BM_SceneLoad(benchmark::State& state, const char* scene) {
   TempFolder tmp("bench-scenes");
@@ -62,7 +46,7 @@ void BM_SceneLoad(benchmark::State& state, const char* scene) {
       load.push_back(loaded);
       first_frame.push_back(all - loaded);
       total.push_back(all);
-      floors.push_back(floor_ms(kContent + "/scenes/" + scene + ".scene"));
+      floors.push_back(scene_floor_ms(kContent + "/scenes/" + scene + ".scene"));
     }
   }
   report(state, median(total), median(floors));

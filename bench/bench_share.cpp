@@ -1,7 +1,7 @@
 // The frame that shares the screen: reading the drawn 1080x2340 frame, encoding it as the
 // shared picture (RGB, deflate level 1, rows unfiltered) and writing it over the cache file.
 // Goal: under 30 ms. The sub filter and the plain RGBA encoder at the default level are there
-// for comparison.
+// for comparison. Beside them, the floor: reading the frame back and writing the file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "platform/device_desktop.h"
 #include "platform/gfx.h"
 #include "platform/gfx_sdl.h"
@@ -63,6 +64,17 @@ void share_frame(benchmark::State& state, const PngOptions& options) {
     bytes = png.size();
   }
   state.counters["png_kb"] = static_cast<double>(bytes) / 1024;
+  // The floor no share can go under: reading the frame back and writing a file that size.
+  std::vector<uint8_t> same(bytes);
+  std::vector<double> floors;
+  for (int i = 0; i < 15; ++i) {
+    auto t0 = figures::Clock::now();
+    Image shot;
+    screen.gfx->read_screen(shot);
+    screen.device->write_file(screen.path, same);
+    floors.push_back(figures::ms_since(t0));
+  }
+  state.counters["floor"] = figures::median(floors);
 }
 
 void BM_ShareCaptureFastRgb(benchmark::State& state) { share_frame(state, kPngFastRgb); }

@@ -1,6 +1,6 @@
 // Saving and loading the progress flags: a menu save is one frame's work, so all 256 writes and
-// their commit must fit well inside a frame (goal: under 1 ms); a continue's load-all under
-// 0.5 ms.
+// their commit must fit well inside a frame (goal: under 1 ms), beside SQLite alone doing the
+// same writes; a continue's load-all under 0.5 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,8 +8,14 @@
 #include <memory>
 #include <string>
 
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <vector>
+
 #include "core/flags.h"
 #include "core/vesk_flag_manager.h"
+#include "figures.h"
 #include "platform/store.h"
 #include "platform/store_sqlite.h"
 #include "platform/world.h"
@@ -43,6 +49,37 @@ class BenchSave {
   std::string folder_;
 };
 
+// The floor under a save: SQLite alone writing 256 integers under their keys in one
+// transaction, in the same journal mode and durability as the game's store.
+double bare_sqlite_save_ms(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+               "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL);",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* put = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", -1, &put, nullptr);
+  std::vector<double> times;
+  for (int round = 0; round < 21; ++round) {
+    auto t0 = figures::Clock::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kProgressFlagCount; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof key, "veskflag%03d", i);
+      sqlite3_bind_text(put, 1, key, -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(put, 2, round % 2);
+      sqlite3_step(put);
+      sqlite3_reset(put);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    times.push_back(figures::ms_since(t0));
+  }
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+  return figures::median(times);
+}
+
 void BM_SaveProgressWithCommit(benchmark::State& state) {
   BenchSave bench;
   bool on = false;
@@ -53,6 +90,8 @@ void BM_SaveProgressWithCommit(benchmark::State& state) {
     if (!bench.store->commit()) state.SkipWithError("commit failed");
   }
   state.SetItemsProcessed(state.iterations() * kProgressFlagCount);
+  figures::TempFolder bare("bench-bare-sqlite");
+  state.counters["floor"] = bare_sqlite_save_ms(bare.file("bare.sqlite"));
 }
 BENCHMARK(BM_SaveProgressWithCommit)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // scratch folder, and the counters every figure reports (value, floor, ratio) so that the
 // summary at the end of `make bench` can put them in one table.
 #pragma once
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -95,6 +96,23 @@ inline std::string read_text(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// What no scene load can skip: reading its file, and SDL clearing and presenting one
+// 1080x2340 frame.
+inline double scene_floor_ms(const std::string& scene_file) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  auto t0 = Clock::now();
+  std::string text = read_text(scene_file);
+  benchmark::DoNotOptimize(text.data());
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  double ms = ms_since(t0);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+  return ms;
 }
 
 // One run of another program: wall time from spawn to exit, its peak resident memory, its

@@ -62,11 +62,13 @@ std::vector<Row> rows() {
                "ms", "median_frame_ms", "the walk's median frame", "slowest_ratio", On::Ratio,
                Cmp::AtMost, 3});
   r.push_back({"Share frame (read, encode, write)", "bench_share", "BM_ShareCaptureFastRgb", "time",
-               "ms", "", "", "", On::Value, Cmp::Below, 30});
+               "ms", "floor", "reading the frame back + writing the file", "", On::Value,
+               Cmp::Below, 30});
   r.push_back({"Save frame (256 flags and commit)", "bench_spine", "BM_SaveProgressWithCommit",
-               "time", "ms", "", "", "", On::Value, Cmp::Below, 1});
+               "time", "ms", "floor", "SQLite alone, the same writes", "", On::Value, Cmp::Below,
+               1});
   r.push_back({"Consent start (249 flags, first frame)", "bench_consent", "BM_ConsentStart", "time",
-               "ms", "", "", "", On::Value, Cmp::Below, 60});
+               "ms", "floor", "read file + bare frame", "", On::Value, Cmp::Below, 60});
   r.push_back({"Replay REPLAY", "bench_replay", "BM_Replay/", "value", "ms", "floor",
                "game time it covers", "", On::Ratio, Cmp::AtMost, 0.02});
   return r;

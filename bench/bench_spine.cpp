@@ -50,16 +50,19 @@ class BenchSave {
 };
 
 // The floor under a save: SQLite alone writing 256 integers under their keys in one
-// transaction, in the same journal mode and durability as the game's store.
+// transaction, with the same table, statement, journal mode and durability as the game's store.
 double bare_sqlite_save_ms(const std::string& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;
-  sqlite3_exec(db,
-               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-               "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL);",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db,
+      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+      "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;",
+      nullptr, nullptr, nullptr);
   sqlite3_stmt* put = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", -1, &put, nullptr);
+  sqlite3_prepare_v2(
+      db, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", -1,
+      &put, nullptr);
   std::vector<double> times;
   for (int round = 0; round < 21; ++round) {
     auto t0 = figures::Clock::now();

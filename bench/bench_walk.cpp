@@ -31,7 +31,7 @@ using namespace vesk;
 using namespace vesk::figures;
 
 constexpr int kFramesPerStop = 6;  // a tenth of a second a stop, far quicker than a player
-constexpr int kWalks = 3;
+constexpr int kWalks = 5;
 
 // One walk; prints "ms step" per frame, the step being the operation just called.
 int walk(const std::string& folder) {

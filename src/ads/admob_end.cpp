@@ -1,6 +1,5 @@
 #include "ads/admob_end.h"
 
-#include "ads/ad_requests.h"
 #include "platform/world.h"
 #include "screens/fade_manager.h"
 #include "settings/ads_settings.h"
@@ -14,33 +13,15 @@ namespace {
 constexpr float kFadeWithAd = 0.3f;
 constexpr float kAdDelay = 0.3f;
 constexpr float kFadeWithoutAd = 2;
-
-void request(AdmobEND& c, bool non_personalised) {
-  if (AdNetwork* ads = c.services().ads)
-    request_interstitial(*ads, c.interstitial, kAdUnitEnding, non_personalised);
-}
 }  // namespace
 
-void AdmobEND::on_create() {
-  bool known = false;
-  bool npa = consent_non_personalised(world(), known);
-  if (!known) return;
-  if (npa)
-    GdRequestInterstitial();
-  else
-    RequestInterstitial();
-}
-
-void AdmobEND::GdRequestInterstitial() { request(*this, true); }
-
-void AdmobEND::RequestInterstitial() { request(*this, false); }
+AdmobEND::AdmobEND() : InterstitialPlacement(kAdUnitEnding) {}
 
 void AdmobEND::AdTitle() {
-  AdNetwork* ads = services().ads;
-  bool loaded = ads && ads->interstitial_loaded(interstitial);
+  bool with_ad = loaded();
   FadeManager* fader = FadeManager::Instance(world());
   if (!fader) return;
-  if (loaded) {
+  if (with_ad) {
     fader->LoadLevel("vesktitle", kFadeWithAd);
     show_pending_ = true;
     invoke("AdEND", kAdDelay);
@@ -51,8 +32,7 @@ void AdmobEND::AdTitle() {
 
 void AdmobEND::AdEND() {
   show_pending_ = false;
-  AdNetwork* ads = services().ads;
-  if (ads && interstitial) ads->show_interstitial(interstitial);
+  show();
 }
 
 void AdmobEND::on_disable() {

@@ -43,47 +43,15 @@ class PathGfx final : public FakeGfx {
   std::map<std::string, int32_t, std::less<>> ids_;
 };
 
-class ConsentWorld {
+// The spine's world over PathGfx, where an object is found whether active or not.
+class ConsentWorld : public BasicSpineWorld<PathGfx> {
  public:
-  explicit ConsentWorld(std::optional<std::string> lang = {}) {
-    DeviceOptions d;
-    d.lang = std::move(lang);
-    d.cache_folder = folder_.file("cache");
-    device = make_offscreen_device(d);
-    std::filesystem::create_directories(folder_.file("scenes"));
-    scenes = std::make_unique<SceneLibrary>(folder_.path(), &gfx, &audio);
-    world = std::make_unique<World>(Services{.gfx = &gfx,
-                                             .audio = &audio,
-                                             .store = &store,
-                                             .device = device.get(),
-                                             .scenes = scenes.get()});
-  }
-  void write_scene(std::string_view name, std::string_view text) {
-    std::ofstream(folder_.file("scenes/" + std::string(name) + ".scene")) << text;
-  }
-  bool start(std::string_view scene) { return world->load_scene_now(scene); }
-  void frame() { world->frame(FrameInput{}); }
-  double next_time() const { return world->time(); }
-  void run_before(double seconds) {
-    while (next_time() < seconds - 1e-9) frame();
-  }
-  template <class T>
-  T* find() const {
-    return world->find<T>();
-  }
+  using BasicSpineWorld::BasicSpineWorld;
   // The object of that name, active or not; null unless exactly one matches.
   Object* object(std::string_view name) const {
-    std::vector<Object*> all = world->find_all(name);
-    return all.size() == 1 ? all[0] : nullptr;
+    std::vector<Object*> found = world->find_all(name);
+    return found.size() == 1 ? found[0] : nullptr;
   }
-
-  TempFolder folder_;
-  PathGfx gfx;
-  RecordingAudio audio;
-  MapStore store;
-  std::unique_ptr<OffscreenDevice> device;
-  std::unique_ptr<SceneLibrary> scenes;
-  std::unique_ptr<World> world;  // last, so it goes first
 };
 
 }  // namespace vesk::test

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fake_gfx.h"
 #include "platform/audio.h"
 #include "platform/device_desktop.h"
 #include "platform/gfx.h"
@@ -22,7 +23,7 @@
 namespace vesk::test {
 
 // Records every overlay draw, frame by frame (a frame is begin_frame .. end_frame).
-class RecordingGfx final : public Gfx {
+class RecordingGfx final : public FakeGfx {
  public:
   struct Overlay {
     Picture picture;
@@ -32,6 +33,7 @@ class RecordingGfx final : public Gfx {
   std::vector<std::vector<Overlay>> frames;  // the overlays of each drawn frame
   std::vector<Picture> made;
 
+  RecordingGfx() { screen = {1080, 2340}; }
   Picture load_picture(std::string_view) override { return Picture{next_++}; }
   Picture make_picture(int, int) override {
     made.push_back(Picture{next_++});
@@ -45,18 +47,10 @@ class RecordingGfx final : public Gfx {
     return 0;
   }
   void begin_frame() override { frames.emplace_back(); }
-  void draw_picture(Picture, Rect, float, Color, float) override {}
-  void draw_rect(Rect, Color) override {}
-  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
   void draw_overlay(Picture p, Rect screen_px, Color tint) override {
     if (frames.empty()) frames.emplace_back();
     frames.back().push_back({p, screen_px, tint});
   }
-  void end_frame() override {}
-  Vec2 screen_size() const override { return {1080, 2340}; }
-  Vec2 screen_to_canvas(Vec2 px) const override { return px; }
-  Vec2 canvas_to_screen(Vec2 canvas) const override { return canvas; }
-  bool read_screen(Image&) override { return false; }
 
   Image last_pixels;
 
@@ -131,9 +125,11 @@ inline constexpr std::string_view kManagers =
     "            \"s/17\", \"s/18\", \"s/19\", \"s/20\", \"s/21\", \"s/22\", \"s/23\", \"s/24\",\n"
     "            \"s/25\", \"s/26\", \"s/27\", \"s/28\", \"s/29\"]\n";
 
-class SpineWorld {
+// The world, over graphics of type G (RecordingGfx for the spine's tests).
+template <class G>
+class BasicSpineWorld {
  public:
-  explicit SpineWorld(std::optional<std::string> lang = {}) {
+  explicit BasicSpineWorld(std::optional<std::string> lang = {}) {
     DeviceOptions d;
     d.lang = std::move(lang);
     d.cache_folder = folder_.file("cache");
@@ -169,7 +165,7 @@ class SpineWorld {
   std::vector<Object*> all(std::string_view name) const { return world->find_all(name); }
 
   TempFolder folder_;
-  RecordingGfx gfx;
+  G gfx;
   RecordingAudio audio;
   MapStore store;
   std::unique_ptr<OffscreenDevice> device;
@@ -177,5 +173,7 @@ class SpineWorld {
   std::unique_ptr<World> world;  // last, so it goes first
   FrameInput input;
 };
+
+using SpineWorld = BasicSpineWorld<RecordingGfx>;
 
 }  // namespace vesk::test

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "gfx_fixture.h"
 #include "image_compare.h"
 #include "platform/gfx.h"
 #include "platform/gfx_sdl.h"
@@ -52,42 +53,7 @@ Quad quad(const std::vector<TextVertex>& v, size_t k) {
           q[2].pos.x > q[0].pos.x && q[2].pos.y > q[0].pos.y};
 }
 
-// Every test gets its own folder for generated pictures and a record of the log.
-class GfxTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vesk_gfx_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    set_log_listener([this](LogLevel level, std::string_view text) {
-      if (level == LogLevel::Error) errors_.emplace_back(text);
-      if (level == LogLevel::Warning) warnings_.emplace_back(text);
-    });
-    gfx_ = make_surface_gfx(1080, 1920, dir_.string());
-    ASSERT_TRUE(gfx_);
-  }
-  void TearDown() override {
-    set_log_listener({});
-    set_log_quiet(false);
-    gfx_.reset();
-    fs::remove_all(dir_);
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write_text(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name)) << text;
-  }
-  Image frame() {
-    Image img;
-    EXPECT_TRUE(gfx_->read_screen(img));
-    return img;
-  }
-
-  fs::path dir_;
-  std::unique_ptr<Gfx> gfx_;
-  std::vector<std::string> errors_, warnings_;
-};
+using GfxTest = test::GfxFixture;
 
 // ---- letterbox ----
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx_fixture.h"
 #include "platform/gfx.h"
 #include "platform/gfx_sdl.h"
 #include "platform/log.h"
@@ -24,42 +25,13 @@ namespace fs = std::filesystem;
 using Rgba = std::array<int, 4>;
 constexpr Rgba kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255};
 
-class GfxPictures : public ::testing::Test {
+class GfxPictures : public test::GfxFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vesk_gfx_pictures_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    set_log_listener([this](LogLevel level, std::string_view text) {
-      if (level == LogLevel::Error) errors_.emplace_back(text);
-    });
-    // A screen the canvas fills exactly: canvas units are pixels.
-    gfx_ = make_surface_gfx(1080, 1920, dir_.string());
-    ASSERT_TRUE(gfx_);
-  }
-  void TearDown() override {
-    set_log_listener({});
-    gfx_.reset();
-    fs::remove_all(dir_);
-  }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / name) << text;
-  }
+  void write(const std::string& name, const std::string& text) const { write_text(name, text); }
   Rgba at(const Image& img, int x, int y) const {
     const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.w + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
-  Image frame() {
-    Image img;
-    EXPECT_TRUE(gfx_->read_screen(img));
-    return img;
-  }
-
-  fs::path dir_;
-  std::unique_ptr<Gfx> gfx_;
-  std::vector<std::string> errors_;
 };
 
 // 400 x 400 and transparent but for a red square at x 280..360, y 40..120: an overlay for

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "backends/offscreen/audio_null.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/scene_file.h"
+#include "engine/services/audio.h"
+#include "engine/services/gfx.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "figures.h"
-#include "platform/audio.h"
-#include "platform/audio_null.h"
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/scene_file.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 
 namespace {
 using namespace vesk;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/services/gfx.h"
 
 namespace {
 using namespace vesk;

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/gfx.h"
-#include "platform/reflect.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "engine/reflect.h"
+#include "engine/services/gfx.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 
 #include "alloc_counter.h"
 

@@ -9,13 +9,13 @@
 #include <new>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/vesk_flag_manager.h"
-#include "platform/audio.h"
-#include "platform/audio_null.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/world.h"
+#include "backends/offscreen/audio_null.h"
+#include "engine/log.h"
+#include "engine/scene_file.h"
+#include "engine/services/audio.h"
+#include "engine/world.h"
+#include "game/core/flags.h"
+#include "game/core/vesk_flag_manager.h"
 
 #include "alloc_counter.h"
 

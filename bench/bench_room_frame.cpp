@@ -21,15 +21,15 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "core/flags.h"
+#include "engine/scene_file.h"
+#include "engine/services/services.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
 #include "figures.h"
-#include "platform/engine.h"
-#include "platform/runner.h"
-#include "platform/scene_file.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "game/core/flags.h"
+#include "game/room/view_positions.h"
 #include "recording_gfx.h"
-#include "room/view_positions.h"
+#include "tools/runner.h"
 
 namespace {
 using namespace vesk;

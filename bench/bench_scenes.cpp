@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+#include "engine/services/services.h"
+#include "engine/services/store.h"
 #include "figures.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/runner.h"
-#include "platform/store.h"
+#include "tools/runner.h"
 
 namespace {
 using namespace vesk;

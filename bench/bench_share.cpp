@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/linux/device_desktop.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/png_encode.h"
+#include "engine/services/gfx.h"
 #include "figures.h"
-#include "platform/device_desktop.h"
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/png_encode.h"
 
 namespace vesk {
 namespace {

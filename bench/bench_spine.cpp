@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/vesk_flag_manager.h"
+#include "backends/linux/store_sqlite.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
 #include "figures.h"
-#include "platform/store.h"
-#include "platform/store_sqlite.h"
-#include "platform/world.h"
+#include "game/core/flags.h"
+#include "game/core/vesk_flag_manager.h"
 
 namespace vesk {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store_sqlite.h"
+#include "backends/linux/store_sqlite.h"
 
 namespace vesk {
 namespace {

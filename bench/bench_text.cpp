@@ -10,11 +10,11 @@
 #include <new>
 #include <string>
 
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/ui.h"
-#include "platform/world.h"
-#include "text/text_fader.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/services/gfx.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/text/text_fader.h"
 
 #include "alloc_counter.h"
 

@@ -17,14 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "core/flags.h"
+#include "engine/log.h"
+#include "engine/services/services.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
 #include "figures.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/runner.h"
-#include "platform/store.h"
-#include "platform/world.h"
-#include "room/view_positions.h"
+#include "game/core/flags.h"
+#include "game/room/view_positions.h"
+#include "tools/runner.h"
 
 namespace {
 using namespace vesk;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx.h"
+#include "engine/services/gfx.h"
 
 namespace vesk::figures {
 

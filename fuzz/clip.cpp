@@ -6,9 +6,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "backends/sdl/audio_sdl.h"
+#include "engine/services/audio.h"
 #include "fuzz_common.h"
-#include "platform/audio.h"
-#include "platform/audio_sdl.h"
 
 using namespace vesk;
 

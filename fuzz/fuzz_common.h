@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace vesk::fuzz {
 

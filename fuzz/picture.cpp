@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/services/gfx.h"
 #include "fuzz_common.h"
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
 
 using namespace vesk;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/services/gfx.h"
 #include "fuzz_common.h"
-#include "platform/gfx.h"
 
 using namespace vesk;
 

@@ -3,9 +3,9 @@
 // folder without a backend, as `vesk --check` does.
 #include <cstdint>
 
+#include "engine/scene_file.h"
+#include "engine/world.h"
 #include "fuzz_common.h"
-#include "platform/scene_file.h"
-#include "platform/world.h"
 
 using namespace vesk;
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/linux/store_sqlite.h"
+#include "engine/services/services.h"
 #include "fuzz_common.h"
-#include "platform/engine.h"
-#include "platform/runner.h"
-#include "platform/store_sqlite.h"
+#include "tools/runner.h"
 
 using namespace vesk;
 

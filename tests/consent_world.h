@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/gfx.h"
 #include "fake_gfx.h"
-#include "platform/gfx.h"
 #include "spine_world.h"
 
 namespace vesk::test {

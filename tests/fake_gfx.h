@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gfx.h"
+#include "engine/services/gfx.h"
 
 namespace vesk {
 

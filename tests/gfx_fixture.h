@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/log.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/log.h"
+#include "engine/services/gfx.h"
 
 namespace vesk::test {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gfx.h"
+#include "engine/services/gfx.h"
 
 namespace vesk {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/vesk_flag_manager.h"
-#include "platform/audio.h"
-#include "platform/audio_null.h"
-#include "platform/scene_file.h"
-#include "platform/store.h"
-#include "platform/store_sqlite.h"
-#include "platform/world.h"
+#include "backends/linux/store_sqlite.h"
+#include "backends/offscreen/audio_null.h"
+#include "engine/scene_file.h"
+#include "engine/services/audio.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
+#include "game/core/vesk_flag_manager.h"
 #include "trace_recorder.h"
 
 namespace vesk::test {

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/vesk_flag_manager.h"
-#include "platform/audio.h"
-#include "platform/audio_null.h"
-#include "platform/scene_file.h"
-#include "platform/trace.h"
-#include "platform/world.h"
-#include "sound/vesk_audio_manager.h"
+#include "backends/offscreen/audio_null.h"
+#include "engine/scene_file.h"
+#include "engine/services/audio.h"
+#include "engine/trace.h"
+#include "engine/world.h"
+#include "game/core/vesk_flag_manager.h"
+#include "game/sound/vesk_audio_manager.h"
 
 namespace vesk::test {
 

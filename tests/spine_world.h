@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/linux/device_desktop.h"
+#include "engine/scene_file.h"
+#include "engine/services/audio.h"
+#include "engine/services/gfx.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
 #include "fake_gfx.h"
-#include "platform/audio.h"
-#include "platform/device_desktop.h"
-#include "platform/gfx.h"
-#include "platform/scene_file.h"
-#include "platform/store.h"
-#include "platform/world.h"
 #include "trace_recorder.h"
 
 namespace vesk::test {

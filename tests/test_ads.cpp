@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads_offscreen.h"
+#include "backends/offscreen/ads_offscreen.h"
 #include "trace_recorder.h"
 
 namespace vesk {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ads_house.h"
-#include "platform/device_desktop.h"
-#include "platform/reflect.h"
-#include "platform/world.h"
+#include "backends/linux/ads_house.h"
+#include "backends/linux/device_desktop.h"
+#include "engine/reflect.h"
+#include "engine/world.h"
 #include "spine_world.h"
 
 namespace vesk {

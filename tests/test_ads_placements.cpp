@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_maio_video.h"
-#include "ads/ad_requests.h"
-#include "ads/admob_bg.h"
-#include "ads/admob_end.h"
-#include "ads/admob_footer.h"
-#include "ads/admob_header.h"
-#include "ads/admob_op.h"
-#include "core/flags.h"
-#include "core/gd_manager.h"
-#include "core/vesk_flag_manager.h"
-#include "platform/ads_offscreen.h"
-#include "screens/fade_manager.h"
-#include "settings/ads_settings.h"
+#include "backends/offscreen/ads_offscreen.h"
+#include "game/ads/ad_maio_video.h"
+#include "game/ads/ad_requests.h"
+#include "game/ads/admob_bg.h"
+#include "game/ads/admob_end.h"
+#include "game/ads/admob_footer.h"
+#include "game/ads/admob_header.h"
+#include "game/ads/admob_op.h"
+#include "game/core/flags.h"
+#include "game/core/gd_manager.h"
+#include "game/core/vesk_flag_manager.h"
+#include "game/screens/fade_manager.h"
+#include "game/settings/ads_settings.h"
 #include "spine_world.h"
 
 namespace vesk {

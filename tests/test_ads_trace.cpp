@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/runner.h"
-#include "platform/store_sqlite.h"
-#include "settings/links.h"
+#include "backends/linux/store_sqlite.h"
+#include "game/settings/links.h"
+#include "tools/runner.h"
 #include "trace_recorder.h"
 
 namespace vesk {

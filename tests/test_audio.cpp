@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_null.h"
-#include "platform/audio_sdl.h"
+#include "backends/offscreen/audio_null.h"
+#include "backends/sdl/audio_sdl.h"
 #include "trace_recorder.h"
 
 namespace vesk {

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/vesk_flag_manager.h"
-#include "platform/audio.h"
-#include "platform/audio_null.h"
-#include "platform/audio_sdl.h"
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/store.h"
-#include "platform/store_sqlite.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "backends/linux/store_sqlite.h"
+#include "backends/offscreen/audio_null.h"
+#include "backends/sdl/audio_sdl.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/services/audio.h"
+#include "engine/services/gfx.h"
+#include "engine/services/store.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/core/flags.h"
+#include "game/core/vesk_flag_manager.h"
 #include "trace_recorder.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "consent/countries_flags.h"
-#include "consent/gdpr_system.h"
 #include "consent_world.h"
-#include "core/flags.h"
-#include "core/gd_manager.h"
-#include "screens/fade_manager.h"
-#include "settings/links.h"
+#include "game/consent/countries_flags.h"
+#include "game/consent/gdpr_system.h"
+#include "game/core/flags.h"
+#include "game/core/gd_manager.h"
+#include "game/screens/fade_manager.h"
+#include "game/settings/links.h"
 
 namespace vesk {
 namespace {

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "consent/countries_flags.h"
-#include "consent/example.h"
 #include "consent_world.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
+#include "game/consent/countries_flags.h"
+#include "game/consent/example.h"
 
 namespace vesk {
 namespace {

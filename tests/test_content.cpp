@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/scene_file.h"
-#include "platform/ui.h"
-#include "platform/world.h"
-#include "room/view_positions.h"
+#include "engine/object.h"
+#include "engine/scene_file.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/room/view_positions.h"
 #include "trace_recorder.h"
 
 namespace vesk {

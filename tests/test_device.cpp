@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/device_desktop.h"
+#include "backends/linux/device_desktop.h"
+#include "engine/services/device.h"
 #include "trace_recorder.h"
 
 namespace vesk {

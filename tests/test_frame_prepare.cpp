@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+#include "engine/services/gfx.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "fake_gfx.h"
-#include "platform/gfx.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 
 namespace vesk {
 namespace {

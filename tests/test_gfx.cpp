@@ -11,11 +11,11 @@
 
 #include <unistd.h>
 
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/log.h"
+#include "engine/services/gfx.h"
 #include "gfx_fixture.h"
 #include "image_compare.h"
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/log.h"
 
 namespace vesk {
 namespace {

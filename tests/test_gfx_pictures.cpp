@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/log.h"
+#include "engine/services/gfx.h"
 #include "gfx_fixture.h"
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/log.h"
 
 namespace vesk {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/object.h"
-#include "platform/scene_file.h"
-#include "platform/ui.h"
-#include "platform/world.h"
-#include "screens/hint_pages_vesk.h"
+#include "engine/object.h"
+#include "engine/scene_file.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/screens/hint_pages_vesk.h"
 
 namespace vesk {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "inventory/move_about_items_vesk.h"
+#include "engine/reflect.h"
+#include "game/core/flags.h"
+#include "game/inventory/move_about_items_vesk.h"
 #include "inventory_fixture.h"
-#include "platform/reflect.h"
 
 namespace vesk {
 namespace {

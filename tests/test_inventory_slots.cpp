@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "inventory/item_waku_vesk.h"
+#include "game/core/flags.h"
+#include "game/inventory/item_waku_vesk.h"
 #include "inventory_fixture.h"
 
 namespace vesk {

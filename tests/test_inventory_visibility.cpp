@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "inventory/icon_show_del_vesk.h"
-#include "inventory/image_del_vesk.h"
-#include "inventory/item_icon_vesk.h"
+#include "game/core/flags.h"
+#include "game/inventory/icon_show_del_vesk.h"
+#include "game/inventory/image_del_vesk.h"
+#include "game/inventory/item_icon_vesk.h"
 #include "inventory_fixture.h"
 
 namespace vesk {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/gfx.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "fake_gfx.h"
-#include "platform/gfx.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 
 namespace vesk {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "child_process.h"
-#include "core/vesk_flag_manager.h"
-#include "platform/monkey.h"
-#include "platform/scene_file.h"
-#include "platform/world.h"
+#include "engine/scene_file.h"
+#include "engine/world.h"
+#include "game/core/vesk_flag_manager.h"
+#include "tools/monkey.h"
 #include "trace_recorder.h"
 
 namespace vesk {

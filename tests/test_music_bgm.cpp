@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/flags.h"
-#include "platform/ui.h"
-#include "sound/bgm_manager_vesk.h"
+#include "engine/ui.h"
+#include "game/core/flags.h"
+#include "game/sound/bgm_manager_vesk.h"
 #include "windows_world.h"
 
 namespace vesk {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/linux/device_desktop.h"
 #include "child_process.h"
-#include "platform/device.h"
-#include "platform/device_desktop.h"
-#include "settings/links.h"
+#include "engine/services/device.h"
+#include "game/settings/links.h"
 #include "trace_recorder.h"
 
 namespace vesk {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
-#include "puzzles/veskbox1_answer.h"
-#include "puzzles/veskbox2_answer.h"
-#include "puzzles/veskbox3_answer.h"
-#include "puzzles/veskbox4_answer.h"
-#include "room/view_positions.h"
+#include "engine/ui.h"
+#include "game/puzzles/veskbox1_answer.h"
+#include "game/puzzles/veskbox2_answer.h"
+#include "game/puzzles/veskbox3_answer.h"
+#include "game/puzzles/veskbox4_answer.h"
+#include "game/room/view_positions.h"
 #include "room_fixture.h"
 #include "trace_recorder.h"
 

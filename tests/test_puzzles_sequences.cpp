@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "puzzles/vesk_amime1.h"
-#include "puzzles/vesk_amime2.h"
-#include "puzzles/vesk_amime3.h"
-#include "room/view_positions.h"
+#include "game/puzzles/vesk_amime1.h"
+#include "game/puzzles/vesk_amime2.h"
+#include "game/puzzles/vesk_amime3.h"
+#include "game/room/view_positions.h"
 #include "room_fixture.h"
 
 using namespace vesk;

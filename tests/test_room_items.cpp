@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "room/moves_vesk.h"
-#include "room/view_positions.h"
+#include "game/room/moves_vesk.h"
+#include "game/room/view_positions.h"
 #include "room_fixture.h"
 #include "trace_recorder.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/store.h"
-#include "room/moves_vesk.h"
-#include "room/view_positions.h"
+#include "engine/services/store.h"
+#include "game/room/moves_vesk.h"
+#include "game/room/view_positions.h"
 #include "room_fixture.h"
 #include "trace_recorder.h"
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "platform/reflect.h"
-#include "room/moves_vesk.h"
-#include "room/view_positions.h"
+#include "engine/reflect.h"
+#include "game/room/moves_vesk.h"
+#include "game/room/view_positions.h"
 #include "room_fixture.h"
 #include "trace_recorder.h"
 

@@ -14,16 +14,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/gfx.h"
-#include "platform/log.h"
-#include "platform/reflect.h"
-#include "platform/runner.h"
-#include "platform/store_sqlite.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "backends/linux/store_sqlite.h"
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/services/audio.h"
+#include "engine/services/device.h"
+#include "engine/services/gfx.h"
+#include "engine/services/services.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "tools/runner.h"
 
 namespace vesk {
 namespace {

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/reflect.h"
-#include "platform/scene_file.h"
-#include "platform/world.h"
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/scene_file.h"
+#include "engine/world.h"
 
 namespace vesk {
 namespace {
@@ -326,12 +326,13 @@ TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndTheirErrorsNameThemselves) {
   EXPECT_EQ(events(), (std::vector<std::string>{"Room:r", "Views:v"}));
 
   struct Case {
-    const char* part;  // the included file's text
+    const char* part;   // the included file's text
     const char* where;  // must appear in the one error line
   };
   const Case cases[] = {
       {"object V\n  component Nope\n", "parts/views.scene:2: "},
-      {"object V\n  component SceneProbe\n    nope = 1\n", "parts/views.scene:3: object V, field nope"},
+      {"object V\n  component SceneProbe\n    nope = 1\n",
+       "parts/views.scene:3: object V, field nope"},
       {"include \"parts/views.scene\"\n", "nest more than 8 deep"},
       {"include \"absent.scene\"\n", "cannot read included file"},
       {"include views.scene\n", "include takes one"},

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/offscreen/audio_null.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "engine/scene_file.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "image_compare.h"
-#include "platform/audio_null.h"
-#include "platform/gfx_sdl.h"
-#include "platform/scene_file.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 
 using namespace vesk;
 

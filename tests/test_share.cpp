@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "ads/share.h"
-#include "platform/ads_offscreen.h"
-#include "platform/device_desktop.h"
-#include "platform/gfx.h"
-#include "platform/gfx_sdl.h"
-#include "platform/png_encode.h"
-#include "platform/scene_file.h"
-#include "platform/share_desktop.h"
-#include "platform/ui.h"
-#include "platform/world.h"
-#include "settings/links.h"
+#include "backends/linux/device_desktop.h"
+#include "backends/linux/share_desktop.h"
+#include "backends/offscreen/ads_offscreen.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/png_encode.h"
+#include "engine/scene_file.h"
+#include "engine/services/gfx.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/ads/share.h"
+#include "game/settings/links.h"
 #include "trace_recorder.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/fade_manager.h"
+#include "game/screens/fade_manager.h"
 #include "spine_world.h"
 
 namespace vesk {

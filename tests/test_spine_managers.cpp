@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/gd_manager.h"
-#include "core/vesk_flag_manager.h"
-#include "screens/fade_manager.h"
-#include "sound/vesk_audio_manager.h"
+#include "game/core/gd_manager.h"
+#include "game/core/vesk_flag_manager.h"
+#include "game/screens/fade_manager.h"
+#include "game/sound/vesk_audio_manager.h"
 #include "spine_world.h"
 
 namespace vesk {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/flags.h"
-#include "core/gd_manager.h"
-#include "core/vesk_flag_manager.h"
+#include "game/core/flags.h"
+#include "game/core/gd_manager.h"
+#include "game/core/vesk_flag_manager.h"
 #include "spine_world.h"
 
 namespace vesk {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "sound/se_go2_vesk.h"
-#include "sound/se_go_vesk.h"
-#include "sound/vesk_audio_manager.h"
+#include "game/sound/se_go2_vesk.h"
+#include "game/sound/se_go_vesk.h"
+#include "game/sound/vesk_audio_manager.h"
 #include "spine_world.h"
 
 namespace vesk {

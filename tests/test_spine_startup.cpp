@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/gd_manager.h"
-#include "core/vesk_flag_manager.h"
-#include "platform/ui.h"
-#include "screens/fade_manager.h"
-#include "screens/moves_title_vesk.h"
-#include "settings/links.h"
+#include "engine/ui.h"
+#include "game/core/flags.h"
+#include "game/core/gd_manager.h"
+#include "game/core/vesk_flag_manager.h"
+#include "game/screens/fade_manager.h"
+#include "game/screens/moves_title_vesk.h"
+#include "game/settings/links.h"
 #include "spine_world.h"
 
 namespace vesk {

@@ -20,9 +20,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/store_sqlite.h"
-#include "platform/trace.h"
+#include "backends/linux/store_sqlite.h"
+#include "engine/log.h"
+#include "engine/trace.h"
 
 namespace vesk {
 namespace {

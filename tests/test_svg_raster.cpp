@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/svg_raster.h"
+#include "backends/sdl/svg_raster.h"
 
 namespace vesk {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
-#include "platform/world.h"
-#include "text/char_fader.h"
-#include "text/char_limiter.h"
-#include "text/text_fader.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/text/char_fader.h"
+#include "game/text/char_limiter.h"
+#include "game/text/text_fader.h"
 #include "trace_recorder.h"
 
 namespace vesk {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "screens/fade_manager.h"
-#include "screens/move_end_vesk.h"
-#include "settings/links.h"
+#include "game/core/flags.h"
+#include "game/screens/fade_manager.h"
+#include "game/screens/move_end_vesk.h"
+#include "game/settings/links.h"
 #include "windows_world.h"
 
 namespace vesk {

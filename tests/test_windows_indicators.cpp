@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
+#include "game/core/flags.h"
 #include "windows_world.h"
 
 namespace vesk {

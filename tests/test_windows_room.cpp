@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "settings/links.h"
+#include "game/core/flags.h"
+#include "game/settings/links.h"
 #include "windows_world.h"
 
 namespace vesk {

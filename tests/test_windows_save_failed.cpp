@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/reflect.h"
-#include "platform/scene_file.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/scene_file.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
 
 using namespace vesk;
 

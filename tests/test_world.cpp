@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/scene_file.h"
+#include "engine/services/store.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "fake_gfx.h"
-#include "platform/log.h"
-#include "platform/reflect.h"
-#include "platform/scene_file.h"
-#include "platform/store.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 
 using namespace vesk;
 

@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "engine/log.h"
+#include "engine/trace.h"
 
 namespace vesk::test {
 

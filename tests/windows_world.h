@@ -14,15 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/vesk_flag_manager.h"
-#include "platform/audio.h"
-#include "platform/audio_null.h"
-#include "platform/device_desktop.h"
-#include "platform/reflect.h"
-#include "platform/scene_file.h"
-#include "platform/store.h"
-#include "platform/store_sqlite.h"
-#include "platform/world.h"
+#include "backends/linux/device_desktop.h"
+#include "backends/linux/store_sqlite.h"
+#include "backends/offscreen/audio_null.h"
+#include "engine/reflect.h"
+#include "engine/scene_file.h"
+#include "engine/services/audio.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
+#include "game/core/vesk_flag_manager.h"
 #include "trace_recorder.h"
 
 namespace vesk::test {

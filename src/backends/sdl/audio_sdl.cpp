@@ -1,0 +1,136 @@
+#include "backends/sdl/audio_sdl.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "backends/common/audio_base.h"
+#include "engine/log.h"
+
+namespace vesk {
+namespace {
+
+// Channels 0 .. reserved-1 belong to the music players, one each (SDL_mixer streams only one
+// Mix_Music, so music plays as chunks); effects take any free channel above them.
+constexpr int kChannels = 64;
+constexpr int kMusicChannels = 8;
+constexpr int kMinEffectChannels = 32;
+
+struct ChunkFree {
+  void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
+
+int mixer_volume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+
+class SdlAudio final : public AudioBase {
+ public:
+  explicit SdlAudio(std::string content_folder) : AudioBase(std::move(content_folder)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log_warning(std::string("no sound: ") + SDL_GetError());
+      return;
+    }
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+      log_warning(std::string("no OGG decoder, OGG clips will not load: ") + Mix_GetError());
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log_warning(std::string("no sound: ") + Mix_GetError());
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    open_ = true;
+    channels_ = Mix_AllocateChannels(kChannels);
+    reserved_ = Mix_ReserveChannels(kMusicChannels);
+  }
+
+  ~SdlAudio() override {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+ protected:
+  bool open_clip(int32_t id, const std::string& file) override {
+    if (!open_) return true;
+    // The file is closed here rather than by the decoder: some of its error paths leave it open.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    ChunkPtr chunk(rw ? Mix_LoadWAV_RW(rw, 0) : nullptr);
+    if (rw) SDL_RWclose(rw);
+    if (!chunk) {
+      log_error("cannot decode sound " + file + ": " + Mix_GetError());
+      return false;
+    }
+    if (static_cast<size_t>(id) >= chunks_.size()) chunks_.resize(id + 1);
+    chunks_[id] = std::move(chunk);
+    return true;
+  }
+
+  void start_effect(Clip clip) override {
+    Mix_Chunk* chunk = chunk_of(clip);
+    if (!chunk) return;
+    if (Mix_PlayChannel(-1, chunk, 0) >= 0) return;
+    // Every channel is busy: a burst must not lose a sound, so make room.
+    channels_ = Mix_AllocateChannels(channels_ * 2);
+    if (Mix_PlayChannel(-1, chunk, 0) < 0) {
+      log_warning(std::string("sound dropped: ") + Mix_GetError());
+    }
+  }
+
+  void start_music(int player, const Player& p) override {
+    Mix_Chunk* chunk = chunk_of(p.clip);
+    if (!chunk || !reserve_music_channel(player)) return;
+    Mix_Volume(player, mixer_volume(p.volume));
+    Mix_PlayChannel(player, chunk, p.loop ? -1 : 0);
+  }
+
+  void stop_music(int player) override {
+    if (open_ && player < reserved_) Mix_HaltChannel(player);
+  }
+
+  void apply_volume(int player, float volume) override {
+    if (open_ && player < reserved_) Mix_Volume(player, mixer_volume(volume));
+  }
+
+  bool music_sounding(int player) const override {
+    if (!open_) return true;
+    return player < reserved_ && Mix_Playing(player) != 0;
+  }
+
+ private:
+  Mix_Chunk* chunk_of(Clip clip) const {
+    if (!open_ || !clip || static_cast<size_t>(clip.id) >= chunks_.size()) return nullptr;
+    return chunks_[clip.id].get();
+  }
+
+  // More players than reserved channels: reserve more, keeping enough for effects. An effect
+  // still ringing on a newly reserved channel is cut when that player starts.
+  bool reserve_music_channel(int player) {
+    if (player < reserved_) return true;
+    int want = std::max(player + 1, reserved_ * 2);
+    if (channels_ - want < kMinEffectChannels) {
+      channels_ = Mix_AllocateChannels(want + kChannels - kMusicChannels);
+    }
+    reserved_ = Mix_ReserveChannels(want);
+    return player < reserved_;
+  }
+
+  bool open_ = false;
+  int channels_ = 0;
+  int reserved_ = 0;
+  std::vector<ChunkPtr> chunks_;  // by clip id
+};
+
+}  // namespace
+
+std::unique_ptr<Audio> make_sdl_audio(std::string content_folder) {
+  return std::make_unique<SdlAudio>(std::move(content_folder));
+}
+
+}  // namespace vesk

@@ -1,0 +1,994 @@
+#include "backends/sdl/gfx_sdl.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
+
+#include "backends/sdl/sdl_own.h"
+#include "backends/sdl/svg_raster.h"
+#include "backends/sdl/text_sdl.h"
+#include "engine/log.h"
+
+namespace vesk {
+namespace {
+
+// Ten full-width room views: the walk through every view and close-up peaks near 130 MB.
+constexpr size_t kDefaultCacheLimit = size_t{48} << 20;
+constexpr int kMaxSvgSide = 4096;
+// Pictures this close to the canvas (the next view along a strip 2500 units apart, a window
+// just off one side) are rasterized ahead on the workers, a few at a time.
+constexpr float kAheadMarginX = kCanvasWidth * 1.5f, kAheadMarginY = kCanvasHeight * 0.25f;
+constexpr size_t kMaxAhead = 6;
+constexpr size_t kAdoptPerFrame = size_t{4} << 20;
+// Making a texture of a view's size costs the software renderer 4 ms (it clears fresh
+// memory); one let go is kept a while for the next picture of the same size.
+constexpr size_t kSpares = 3;
+constexpr size_t kSpareMinBytes = size_t{1} << 20;
+// Translucent fills in software go through strips of a solid texture this many rows high.
+constexpr int kSolidRows = 64;
+constexpr size_t kSolidColors = 4;
+// Glyph quads a frame's labels need without growing the vertex buffers.
+constexpr size_t kReservedQuads = 2048;
+constexpr float kPi = 3.14159265358979f;
+
+// SDL_ttf counts its users, so every backend holds one.
+struct TtfSession {
+  TtfSession() {
+    if (TTF_Init() != 0) log_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  }
+  ~TtfSession() { TTF_Quit(); }
+  TtfSession(const TtfSession&) = delete;
+  TtfSession& operator=(const TtfSession&) = delete;
+};
+
+// The canvas scaled uniformly to fit the screen and centred in it.
+struct Letterbox {
+  float scale = 1, ox = 0, oy = 0;
+  Vec2 to_screen(Vec2 c) const { return {ox + c.x * scale, oy + c.y * scale}; }
+  Vec2 to_canvas(Vec2 p) const { return {(p.x - ox) / scale, (p.y - oy) / scale}; }
+};
+
+Letterbox fit(float w, float h) {
+  float s = std::max(std::min(w / kCanvasWidth, h / kCanvasHeight), 1e-6f);
+  return {s, (w - kCanvasWidth * s) / 2, (h - kCanvasHeight * s) / 2};
+}
+
+Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+std::string read_file(const std::string& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool is_png_file(const std::string& path) {
+  unsigned char head[sizeof kPngSignature] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool whole = std::fread(head, 1, sizeof head, f) == sizeof head;
+  std::fclose(f);
+  return whole && std::equal(kPngSignature, kPngSignature + sizeof head, head);
+}
+
+uint32_t read_be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// One attribute of an SVG's root tag, as written.
+std::optional<std::string_view> svg_attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// A length in pixels at 96 per inch, the way the rasterizer reads it; percentages do not count.
+std::optional<float> svg_length(std::string_view v) {
+  std::string s(v);
+  char* end = nullptr;
+  float n = std::strtof(s.c_str(), &end);
+  if (end == s.c_str() || n <= 0) return std::nullopt;
+  std::string_view unit(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front())))
+    unit.remove_prefix(1);
+  if (unit.empty() || unit.starts_with("px")) return n;
+  if (unit.starts_with("pt")) return n * 96 / 72;
+  if (unit.starts_with("pc")) return n * 16;
+  if (unit.starts_with("mm")) return n * 96 / 25.4f;
+  if (unit.starts_with("cm")) return n * 96 / 2.54f;
+  if (unit.starts_with("in")) return n * 96;
+  return std::nullopt;
+}
+
+// An SVG's natural size from its root tag: width and height, else the viewBox.
+bool svg_size(std::string_view head, int& w, int& h) {
+  size_t at = head.find("<svg");
+  if (at == std::string_view::npos) return false;
+  size_t end = head.find('>', at);
+  if (end == std::string_view::npos) return false;
+  std::string_view tag = head.substr(at, end - at);
+  float vb[4] = {0, 0, 0, 0};
+  bool have_vb = false;
+  if (auto v = svg_attribute(tag, "viewBox")) {
+    std::string s(*v);
+    for (char& c : s)
+      if (c == ',') c = ' ';
+    have_vb = std::sscanf(s.c_str(), "%f %f %f %f", &vb[0], &vb[1], &vb[2], &vb[3]) == 4 &&
+              vb[2] > 0 && vb[3] > 0;
+  }
+  std::optional<float> fw, fh;
+  if (auto v = svg_attribute(tag, "width")) fw = svg_length(*v);
+  if (auto v = svg_attribute(tag, "height")) fh = svg_length(*v);
+  if (!fw && have_vb) fw = vb[2];
+  if (!fh && have_vb) fh = vb[3];
+  // A size past any screen is a broken file, and would not fit an int.
+  constexpr float kMaxSide = 1 << 20;
+  if (!fw || !fh || !(*fw <= kMaxSide) || !(*fh <= kMaxSide)) return false;
+  w = static_cast<int>(std::ceil(*fw));
+  h = static_cast<int>(std::ceil(*fh));
+  return w > 0 && h > 0;
+}
+
+class SdlGfx final : public Gfx {
+ public:
+  SdlGfx(RendererPtr renderer, SDL_Window* window, SurfacePtr host, int w, int h,
+         std::string content)
+      : host_(std::move(host)),
+        renderer_(std::move(renderer)),
+        window_(window),
+        screen_w_(w),
+        screen_h_(h),
+        content_(std::move(content)),
+        text_(std::make_unique<TextAtlases>(renderer_.get(), default_font_files())) {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    if (!SDL_RenderTargetSupported(renderer_.get()))
+      log_error("the renderer cannot draw into textures; screenshots will fail");
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    verts_.reserve(kReservedQuads * 4);
+    grow_indices(kReservedQuads);
+  }
+
+  Picture load_picture(std::string_view path) override;
+  Picture make_picture(int w, int h) override;
+  void set_pixels(Picture p, const Image& pixels) override;
+  Vec2 picture_size(Picture p) override;
+  int layout_text(std::string_view text, const TextStyle& style, float box_w, float box_h,
+                  std::vector<TextVertex>& out) override {
+    return text_->layout(text, style, box_w, box_h, fit(screen_size().x, screen_size().y).scale,
+                         out);
+  }
+  void begin_frame() override;
+  void draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) override;
+  void draw_rect(Rect dst, Color color) override;
+  void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
+                 float rotation) override;
+  void draw_overlay(Picture p, Rect screen_px, Color tint) override;
+  void prepare_picture(Picture p, Rect dst) override;
+  void end_frame() override;
+  Vec2 screen_size() const override;
+  Vec2 screen_to_canvas(Vec2 px) const override { return live_box().to_canvas(px); }
+  Vec2 canvas_to_screen(Vec2 c) const override { return live_box().to_screen(c); }
+  bool read_screen(Image& out) override;
+
+  void set_screen_size(int w, int h) {
+    if (!window_) screen_w_ = w, screen_h_ = h;
+  }
+  size_t cached_bytes() const { return cached_; }
+  void set_cache_limit(size_t bytes) {
+    limit_ = bytes;
+    make_room(0);
+  }
+  void set_fonts(FontFiles files) { text_ = std::make_unique<TextAtlases>(renderer_.get(), files); }
+
+ private:
+  enum class Source { File, Svg, Memory };
+  struct Pic {
+    std::string path;
+    Source source = Source::File;
+    int natural_w = 0, natural_h = 0;  // 0 until known
+    TexturePtr texture;
+    int tex_w = 0, tex_h = 0;
+    size_t bytes = 0;
+    int prev = -1, next = -1;  // least recently drawn last
+    bool listed = false;
+    bool failed = false;
+    bool opaque = false;  // every decoded pixel has full alpha: drawn untinted, no blending
+    std::shared_ptr<SvgRasterizer::Job> ahead;  // rasterizing before its first draw
+    int ahead_w = 0;
+    // The part of the tex_w x tex_h raster that has visible pixels, which is all the texture
+    // holds: an overlay laid over a whole view is mostly transparent.
+    SDL_Rect trim{0, 0, 0, 0};
+    long drawn = -1;  // the frame that last drew it
+  };
+
+  Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
+  bool frame_ready() const { return in_frame_ && frame_; }
+  SDL_Texture* texture_for(int id, float draw_w, float draw_h);
+  bool decode(Pic& p, int want_w);
+  bool adopt(Pic& p, Raster r);
+  int svg_width(const Pic& p, float draw_w, float draw_h) const;
+  void decode_ahead(int id, float draw_w, float draw_h, bool now = false);
+  void adopt_finished();
+  bool visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip, SDL_Rect& src,
+                    SDL_FRect& dst) const;
+  void forget(int id);
+  void touch(int id);
+  void make_room(size_t incoming);
+  void make_room(size_t incoming, long keep_since);
+  void set_clip(bool canvas);
+  void blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+            const SDL_FPoint* centre, SDL_RendererFlip flip);
+  void fill(const SDL_FRect& d, SDL_Color c);
+  SDL_Texture* solid(SDL_Color c, int w);
+  void grow_indices(size_t quads);
+
+  TtfSession ttf_;
+  SurfacePtr host_;
+  RendererPtr renderer_;
+  SDL_Window* window_;
+  int screen_w_, screen_h_;
+  std::string content_;
+  TexturePtr frame_;
+  int frame_w_ = 0, frame_h_ = 0;
+  bool in_frame_ = false;
+  bool clip_canvas_ = false;
+  Letterbox box_;
+  SDL_Rect canvas_px_{0, 0, 0, 0};
+
+  std::vector<Pic> pics_;
+  std::unordered_map<std::string, int> by_path_;
+  int head_ = -1, tail_ = -1;
+  size_t cached_ = 0;
+  size_t limit_ = kDefaultCacheLimit;
+  std::vector<uint32_t> convert_;
+
+  std::unique_ptr<TextAtlases> text_;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+
+  bool software_ = false;
+  struct Solid {
+    uint32_t rgb = 0;
+    int w = 0;
+    TexturePtr texture;
+  };
+  std::vector<Solid> solids_;  // most recently made last
+  struct Spare {
+    int w = 0, h = 0;
+    TexturePtr texture;
+  };
+  std::vector<Spare> spares_;  // textures let go, oldest first
+
+  SvgRasterizer raster_{SvgRasterizer::default_threads()};
+  std::vector<int> ahead_;  // pictures with a raster under way
+  long frame_no_ = 0;
+  size_t recent_bytes_ = 0;  // decoded pictures the last frame drew
+};
+
+// ---- pictures ----
+
+Picture SdlGfx::load_picture(std::string_view path) {
+  std::filesystem::path p(path);
+  if (p.is_relative()) p = std::filesystem::path(content_) / p;
+  std::string full = p.lexically_normal().string();
+  if (auto it = by_path_.find(full); it != by_path_.end()) return Picture{it->second};
+
+  // Read the head now: it tells a missing file at load time and gives the natural size.
+  unsigned char head[4096];
+  size_t n = 0;
+  if (std::FILE* f = std::fopen(full.c_str(), "rb")) {
+    n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+  }
+  if (n == 0) {
+    log_error("cannot read picture " + full);
+    return {};
+  }
+  Pic pic;
+  pic.path = full;
+  std::string_view text(reinterpret_cast<const char*>(head), n);
+  if (n >= 24 && std::equal(kPngSignature, kPngSignature + 8, head)) {
+    pic.natural_w = static_cast<int>(read_be32(head + 16));
+    pic.natural_h = static_cast<int>(read_be32(head + 20));
+  } else if (text.find("<svg") != std::string_view::npos || p.extension() == ".svg") {
+    pic.source = Source::Svg;
+    if (!svg_size(text, pic.natural_w, pic.natural_h)) pic.natural_w = pic.natural_h = 0;
+  }
+  int id = static_cast<int>(pics_.size());
+  pics_.push_back(std::move(pic));
+  by_path_.emplace(full, id);
+  return Picture{id};
+}
+
+Picture SdlGfx::make_picture(int w, int h) {
+  if (w <= 0 || h <= 0) {
+    log_error("cannot make a picture of " + std::to_string(w) + "x" + std::to_string(h));
+    return {};
+  }
+  TexturePtr t(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+  if (!t) {
+    log_error(std::string("cannot make a picture: ") + SDL_GetError());
+    return {};
+  }
+  convert_.assign(static_cast<size_t>(w) * h, 0);
+  SDL_UpdateTexture(t.get(), nullptr, convert_.data(), w * 4);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  Pic pic;
+  pic.source = Source::Memory;
+  pic.natural_w = pic.tex_w = w;
+  pic.natural_h = pic.tex_h = h;
+  pic.texture = std::move(t);
+  pics_.push_back(std::move(pic));
+  return Picture{static_cast<int>(pics_.size()) - 1};
+}
+
+void SdlGfx::set_pixels(Picture p, const Image& img) {
+  if (!p || p.id >= static_cast<int>(pics_.size())) return;
+  if (img.w <= 0 || img.h <= 0 || img.rgba.size() != static_cast<size_t>(img.w) * img.h * 4) {
+    log_error("set_pixels: the image is not " + std::to_string(img.w) + "x" +
+              std::to_string(img.h) + " RGBA");
+    return;
+  }
+  Pic& pic = pics_[p.id];
+  if (pic.source != Source::Memory) {
+    // A file picture given pixels of its own stops being a file picture.
+    forget(p.id);
+    pic.ahead.reset();
+    pic.source = Source::Memory;
+    by_path_.erase(pic.path);
+  }
+  if (!pic.texture || pic.tex_w != img.w || pic.tex_h != img.h) {
+    pic.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, img.w, img.h));
+    if (!pic.texture) return;
+    SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
+    pic.natural_w = pic.tex_w = img.w;
+    pic.natural_h = pic.tex_h = img.h;
+  }
+  convert_.resize(static_cast<size_t>(img.w) * img.h);
+  SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4,
+                    SDL_PIXELFORMAT_ARGB8888, convert_.data(), img.w * 4);
+  SDL_UpdateTexture(pic.texture.get(), nullptr, convert_.data(), img.w * 4);
+}
+
+Vec2 SdlGfx::picture_size(Picture p) {
+  if (!p || p.id >= static_cast<int>(pics_.size())) return {0, 0};
+  Pic& pic = pics_[p.id];
+  if (pic.natural_w == 0 && !pic.failed) {
+    // Neither a PNG header nor a readable SVG tag: decode once to learn the size.
+    SurfacePtr s(IMG_Load(pic.path.c_str()));
+    if (s) {
+      pic.natural_w = s->w;
+      pic.natural_h = s->h;
+    } else {
+      log_error("cannot decode picture " + pic.path + ": " + IMG_GetError());
+      pic.failed = true;
+    }
+  }
+  return {static_cast<float>(pic.natural_w), static_cast<float>(pic.natural_h)};
+}
+
+void SdlGfx::touch(int id) {
+  Pic& p = pics_[id];
+  if (p.listed) {
+    if (head_ == id) return;
+    if (p.prev >= 0) pics_[p.prev].next = p.next;
+    if (p.next >= 0) pics_[p.next].prev = p.prev;
+    if (tail_ == id) tail_ = p.prev;
+  }
+  p.prev = -1;
+  p.next = head_;
+  if (head_ >= 0) pics_[head_].prev = id;
+  head_ = id;
+  if (tail_ < 0) tail_ = id;
+  p.listed = true;
+}
+
+void SdlGfx::forget(int id) {
+  Pic& p = pics_[id];
+  if (p.listed) {
+    if (p.prev >= 0) pics_[p.prev].next = p.next;
+    if (p.next >= 0) pics_[p.next].prev = p.prev;
+    if (head_ == id) head_ = p.next;
+    if (tail_ == id) tail_ = p.prev;
+    p.prev = p.next = -1;
+    p.listed = false;
+    cached_ -= p.bytes;
+  }
+  if (p.texture && p.source != Source::Memory && p.bytes >= kSpareMinBytes) {
+    if (spares_.size() >= kSpares) spares_.erase(spares_.begin());
+    spares_.push_back({p.trim.w, p.trim.h, std::move(p.texture)});
+  }
+  p.texture.reset();
+  p.bytes = 0;
+  p.tex_w = p.tex_h = 0;
+}
+
+// Never what this frame has drawn: a screen that needs more than the limit keeps it all for
+// as long as it is shown, rather than decoding its pictures again on every frame.
+void SdlGfx::make_room(size_t incoming) { make_room(incoming, frame_no_); }
+
+void SdlGfx::make_room(size_t incoming, long keep_since) {
+  while (tail_ >= 0 && cached_ + incoming > limit_ && pics_[tail_].drawn < keep_since)
+    forget(tail_);
+}
+
+bool SdlGfx::adopt(Pic& p, Raster r) {
+  if (r.w <= 0) {
+    log_error("cannot decode picture " + p.path);
+    p.failed = true;
+    return false;
+  }
+  // Keep only the visible box where it saves a quarter or more; a picture with nothing
+  // visible keeps one transparent pixel.
+  SDL_Rect box{r.box_x, r.box_y, r.box_w, r.box_h};
+  if (box.w <= 0 || box.h <= 0)
+    box = {0, 0, 1, 1};
+  else if (static_cast<size_t>(box.w) * box.h * 4 > static_cast<size_t>(r.w) * r.h * 3)
+    box = {0, 0, r.w, r.h};
+  size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
+  make_room(bytes);
+  auto spare = std::find_if(spares_.begin(), spares_.end(),
+                            [&](const Spare& s) { return s.w == box.w && s.h == box.h; });
+  if (spare != spares_.end()) {
+    p.texture = std::move(spare->texture);
+    spares_.erase(spare);
+  } else {
+    p.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STATIC, box.w, box.h));
+  }
+  const uint32_t* first = r.argb.data() + static_cast<size_t>(box.y) * r.w + box.x;
+  if (!p.texture || SDL_UpdateTexture(p.texture.get(), nullptr, first, r.w * 4) != 0) {
+    log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());
+    p.texture.reset();
+    p.failed = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
+  raster_.recycle(std::move(r.argb));
+  p.opaque = r.opaque;
+  p.tex_w = r.w;
+  p.tex_h = r.h;
+  p.trim = box;
+  p.bytes = bytes;
+  cached_ += bytes;
+  return true;
+}
+
+bool SdlGfx::decode(Pic& p, int want_w) {
+  if (p.source == Source::Svg && want_w > 0 && p.natural_w > 0 && p.natural_h > 0) {
+    // In bands on the workers, this thread taking its share; a raster started ahead at this
+    // width is the one to wait for.
+    std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead);
+    if (!job || p.ahead_w != want_w)
+      job = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want_w);
+    return adopt(p, raster_.finish(job));
+  }
+  SurfacePtr s;
+  if (p.source == Source::Svg) {
+    if (SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb")) {
+      s.reset(IMG_LoadSizedSVG_RW(rw, want_w, 0));
+      SDL_RWclose(rw);
+    }
+  } else if (is_png_file(p.path)) {
+    // Through libpng's own file reader, which has said its one error line when it fails:
+    // SDL_image's reader loops for ever on some damaged files.
+    Image img;
+    if (!read_png(p.path, img)) {
+      p.failed = true;
+      return false;
+    }
+    SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.w, img.h, 32, img.w * 4,
+                                                       SDL_PIXELFORMAT_RGBA32));
+    if (rgba) s.reset(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  } else {
+    s.reset(IMG_Load(p.path.c_str()));
+  }
+  if (!s) {
+    log_error("cannot decode picture " + p.path + ": " + IMG_GetError());
+    p.failed = true;
+    return false;
+  }
+  if (p.natural_w == 0 && p.source != Source::Svg) {
+    p.natural_w = s->w;
+    p.natural_h = s->h;
+  }
+  // The renderer draws into ARGB8888; a texture in that format is copied without converting
+  // every pixel on every draw.
+  Raster r;
+  r.w = s->w;
+  r.h = s->h;
+  r.argb.resize(static_cast<size_t>(r.w) * r.h);
+  if (SDL_ConvertPixels(r.w, r.h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                        r.argb.data(), r.w * 4) != 0) {
+    log_error("cannot convert picture " + p.path + ": " + SDL_GetError());
+    p.failed = true;
+    return false;
+  }
+  measure_raster(r);
+  return adopt(p, std::move(r));
+}
+
+SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
+  Pic& p = pics_[id];
+  if (p.source == Source::Memory) return p.texture.get();
+  if (p.failed) return nullptr;
+  if (p.source == Source::Svg && (p.natural_w <= 0 || p.natural_h <= 0)) {
+    // Without a size of its own the rasterizer divides by zero when asked for one; its own
+    // choice of size is the only safe one.
+    if (!p.texture && !decode(p, 0)) return nullptr;
+  } else if (p.source == Source::Svg) {
+    // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
+    // change a little reuse the last raster.
+    int want = svg_width(p, draw_w, draw_h);
+    bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
+    if (!fits) {
+      // Rasterized at exactly the drawn size, a picture is copied pixel for pixel; only one
+      // that has grown since gets headroom, so growing it a little at a time does not
+      // rasterize it again on every frame.
+      bool grew = p.tex_w > 0 && p.tex_w < want;
+      forget(id);
+      int side = grew && want >= 64 ? std::min(kMaxSvgSide, want + want / 4) : want;
+      if (!decode(p, side)) return nullptr;
+    }
+  } else if (!p.texture) {
+    if (p.natural_w > 0) make_room(static_cast<size_t>(p.natural_w) * p.natural_h * 4);
+    if (!decode(p, 0)) return nullptr;
+  }
+  touch(id);
+  p.drawn = frame_no_;
+  return p.texture.get();
+}
+
+int SdlGfx::svg_width(const Pic& p, float draw_w, float draw_h) const {
+  int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
+  float s = std::max(std::abs(draw_w) / static_cast<float>(nw),
+                     std::abs(draw_h) / static_cast<float>(nh));
+  return std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
+}
+
+// `now`: the picture is drawn in this very frame, so neither the number under way nor the
+// room the screen leaves holds it back.
+void SdlGfx::decode_ahead(int id, float draw_w, float draw_h, bool now) {
+  Pic& p = pics_[id];
+  if (p.source != Source::Svg || p.failed || p.ahead || p.natural_w <= 0 || p.natural_h <= 0 ||
+      (!now && ahead_.size() >= kMaxAhead))
+    return;
+  int want = svg_width(p, draw_w, draw_h);
+  if (p.texture && p.tex_w >= want && p.tex_w <= want * 2) return;
+  // Only into room the screen on show leaves: never at the cost of what it draws.
+  size_t guess = static_cast<size_t>(want) * want * p.natural_h / std::max(p.natural_w, 1) * 4;
+  if (!now && recent_bytes_ + guess > limit_) return;
+  p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want);
+  p.ahead_w = want;
+  ahead_.push_back(id);
+}
+
+// Rasters finished ahead become textures at the start of a frame, so the frame that first
+// draws them only copies them; a few megabytes a frame, since making a texture copies it (a
+// view's eight overlays at once would cost a frame 15 ms).
+void SdlGfx::adopt_finished() {
+  size_t adopted = 0;
+  for (size_t i = 0; i < ahead_.size() && adopted < kAdoptPerFrame;) {
+    Pic& p = pics_[ahead_[i]];
+    if (p.ahead && !SvgRasterizer::done(*p.ahead)) {
+      ++i;
+      continue;
+    }
+    if (std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead)) {
+      Raster r = raster_.finish(job);
+      size_t bytes = static_cast<size_t>(r.box_w) * r.box_h * 4;
+      make_room(bytes, frame_no_ - 1);
+      if (cached_ + bytes <= limit_) {
+        forget(ahead_[i]);
+        if (adopt(p, std::move(r))) touch(ahead_[i]);
+        adopted += bytes;
+      }
+    }
+    ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+// ---- frames ----
+
+Vec2 SdlGfx::screen_size() const {
+  if (window_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  return {static_cast<float>(screen_w_), static_cast<float>(screen_h_)};
+}
+
+void SdlGfx::set_clip(bool canvas) {
+  if (clip_canvas_ == canvas) return;
+  clip_canvas_ = canvas;
+  SDL_RenderSetClipRect(renderer_.get(), canvas ? &canvas_px_ : nullptr);
+}
+
+void SdlGfx::begin_frame() {
+  // What the last frame drew is what the next one most likely draws again.
+  recent_bytes_ = 0;
+  for (int id = head_; id >= 0; id = pics_[id].next)
+    if (pics_[id].drawn >= frame_no_) recent_bytes_ += pics_[id].bytes;
+  ++frame_no_;
+  adopt_finished();
+  Vec2 s = screen_size();
+  int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
+  if (!frame_ || w != frame_w_ || h != frame_h_) {
+    frame_.reset();
+    frame_w_ = w;
+    frame_h_ = h;
+    // Every frame is drawn into a texture, so the last one can be read back after present.
+    if (w > 0 && h > 0)
+      frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, w, h));
+  }
+  in_frame_ = true;
+  if (!frame_) return;
+  SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  box_ = fit(s.x, s.y);
+  int x0 = static_cast<int>(std::floor(box_.ox)), y0 = static_cast<int>(std::floor(box_.oy));
+  int x1 = static_cast<int>(std::ceil(box_.ox + kCanvasWidth * box_.scale));
+  int y1 = static_cast<int>(std::ceil(box_.oy + kCanvasHeight * box_.scale));
+  canvas_px_ = {x0, y0, x1 - x0, y1 - y0};
+  clip_canvas_ = false;
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  set_clip(true);
+}
+
+void SdlGfx::end_frame() {
+  in_frame_ = false;
+  if (!frame_) return;
+  if (window_) {
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    clip_canvas_ = false;
+    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+  } else {
+    SDL_RenderFlush(renderer_.get());
+  }
+}
+
+bool SdlGfx::read_screen(Image& out) {
+  if (!frame_) return false;
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_.get());
+  if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  out.w = frame_w_;
+  out.h = frame_h_;
+  out.rgba.resize(static_cast<size_t>(frame_w_) * frame_h_ * 4);
+  bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                 frame_w_ * 4) == 0;
+  if (!ok) log_error(std::string("cannot read the screen: ") + SDL_GetError());
+  if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), was);
+  return ok;
+}
+
+// ---- drawing ----
+
+void SdlGfx::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+                  const SDL_FPoint* centre, SDL_RendererFlip flip) {
+  if (angle == 0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_.get(), t, src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_.get(), t, src, &dst, angle, centre, flip);
+}
+
+void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) {
+  if (!frame_ready() || !p || p.id >= static_cast<int>(pics_.size())) return;
+  fill = std::min(fill, 1.0f);
+  if (fill <= 0 || tint.a <= 0 || dst.w == 0 || dst.h == 0) return;
+  // A negative size mirrors the picture.
+  int flip = SDL_FLIP_NONE;
+  if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w, flip |= SDL_FLIP_HORIZONTAL;
+  if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h, flip |= SDL_FLIP_VERTICAL;
+  Rect bounds = dst;
+  if (rotation != 0) {
+    float a = rotation * kPi / 180, c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    float ew = (dst.w * c + dst.h * s) / 2, eh = (dst.w * s + dst.h * c) / 2;
+    bounds = {dst.x + dst.w / 2 - ew, dst.y + dst.h / 2 - eh, ew * 2, eh * 2};
+  }
+  if (!bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) {
+    if (bounds.intersects({-kAheadMarginX, -kAheadMarginY, kCanvasWidth + 2 * kAheadMarginX,
+                           kCanvasHeight + 2 * kAheadMarginY}))
+      decode_ahead(p.id, dst.w * box_.scale, dst.h * box_.scale);
+    return;
+  }
+  SDL_Texture* t = texture_for(p.id, dst.w * box_.scale, dst.h * box_.scale);
+  if (!t) {
+    // A file that would not decode (said once, when it failed) shows as its tinted rectangle,
+    // as an element without a picture does, rather than as nothing at all.
+    draw_rect({dst.x, dst.y, dst.w * fill, dst.h}, tint);
+    return;
+  }
+  const Pic& pic = pics_[p.id];
+  set_clip(true);
+  SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+  SDL_SetTextureAlphaMod(t, to_byte(tint.a));
+  int src_w = pic.tex_w;
+  if (fill < 1)
+    src_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.tex_w) * fill)));
+  SDL_FRect whole{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale,
+                  dst.w * box_.scale * fill, dst.h * box_.scale};
+  SDL_Rect src;
+  SDL_FRect d;
+  if (!visible_part(pic, whole, static_cast<float>(src_w), flip, src, d)) return;
+  // The turn is about the whole rectangle's centre even when only part of it is filled.
+  SDL_FPoint centre{dst.w * box_.scale / 2 - (d.x - whole.x),
+                    dst.h * box_.scale / 2 - (d.y - whole.y)};
+  // An opaque picture drawn upright at full alpha covers what is under it: copying it without
+  // blending is several times faster in the software renderer (a room's view is one).
+  const bool cover = pic.opaque && tint.a >= 1 && rotation == 0;
+  if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  blit(t, &src, d, rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+  if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void SdlGfx::draw_rect(Rect dst, Color color) {
+  if (!frame_ready() || color.a <= 0) return;
+  if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w;
+  if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h;
+  if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
+  set_clip(true);
+  SDL_SetRenderDrawColor(renderer_.get(), to_byte(color.r), to_byte(color.g), to_byte(color.b),
+                         to_byte(color.a));
+  SDL_FRect d{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale, dst.w * box_.scale,
+              dst.h * box_.scale};
+  // An opaque fill needs no blending, and the software renderer's blended fill is several
+  // times slower than a plain one: a full-screen backdrop is the commonest rectangle.
+  const bool opaque = color.a >= 1;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  if (opaque)
+    SDL_RenderFillRectF(renderer_.get(), &d);
+  else
+    fill(d, {to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)});
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+// The software renderer blends a filled rectangle pixel by pixel with a division per channel,
+// about 10 ms for a dimmed screen; a copy of an opaque texture at constant alpha takes its
+// fast path, four times faster. So a translucent fill there is strips of a texture of its
+// colour, each copied one to one onto the same pixels the fill would cover.
+void SdlGfx::fill(const SDL_FRect& d, SDL_Color c) {
+  SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+  int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
+  int w = std::max(static_cast<int>(d.w), 1), h = std::max(static_cast<int>(d.h), 1);
+  int x1 = std::min(x0 + w, frame_w_), y1 = std::min(y0 + h, frame_h_);
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  SDL_Texture* t = software_ && x1 > x0 ? solid(c, x1 - x0) : nullptr;
+  if (!t) {
+    SDL_RenderFillRectF(renderer_.get(), &d);
+    return;
+  }
+  SDL_SetTextureAlphaMod(t, c.a);
+  for (int y = y0; y < y1; y += kSolidRows) {
+    int rows = std::min(kSolidRows, y1 - y);
+    SDL_Rect src{0, 0, x1 - x0, rows};
+    SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0),
+                  static_cast<float>(rows)};
+    SDL_RenderCopyF(renderer_.get(), t, &src, &dst);
+  }
+}
+
+SDL_Texture* SdlGfx::solid(SDL_Color c, int w) {
+  uint32_t rgb = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  for (Solid& s : solids_)
+    if (s.rgb == rgb && s.w >= w) return s.texture.get();
+  if (solids_.size() >= kSolidColors) solids_.erase(solids_.begin());
+  Solid s{rgb, std::max(w, frame_w_), nullptr};
+  // No alpha channel: the copy blends by the texture's alpha alone.
+  s.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_STATIC, s.w, kSolidRows));
+  if (!s.texture) return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(s.w) * kSolidRows, rgb);
+  SDL_UpdateTexture(s.texture.get(), nullptr, px.data(), s.w * 4);
+  SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_BLEND);
+  solids_.push_back(std::move(s));
+  return solids_.back().texture.get();
+}
+
+void SdlGfx::grow_indices(size_t quads) {
+  size_t had = indices_.size() / 6;
+  if (had >= quads) return;
+  indices_.resize(quads * 6);
+  for (size_t q = had; q < quads; ++q) {
+    int b = static_cast<int>(q * 4);
+    int* ix = &indices_[q * 6];
+    ix[0] = b, ix[1] = b + 1, ix[2] = b + 2, ix[3] = b, ix[4] = b + 2, ix[5] = b + 3;
+  }
+}
+
+void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin, float rotation) {
+  SDL_Texture* t = text_->texture(atlas);
+  if (!frame_ready() || !t) return;
+  float a = rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
+  float k = box_.scale;
+  verts_.clear();
+  size_t quads = verts.size() / 4;
+  for (size_t q = 0; q < quads; ++q) {
+    const TextVertex* v = &verts[q * 4];
+    // Twice the area, from the diagonals: empty quads (spaces, line breaks) draw nothing.
+    float area = (v[2].pos.x - v[0].pos.x) * (v[3].pos.y - v[1].pos.y) -
+                 (v[2].pos.y - v[0].pos.y) * (v[3].pos.x - v[1].pos.x);
+    if (std::abs(area) < 1e-6f) continue;
+    if (v[0].color.a <= 0 && v[1].color.a <= 0 && v[2].color.a <= 0 && v[3].color.a <= 0) continue;
+    size_t first = verts_.size();
+    for (int i = 0; i < 4; ++i) {
+      Vec2 p{origin.x + v[i].pos.x * c - v[i].pos.y * s,
+             origin.y + v[i].pos.x * s + v[i].pos.y * c};
+      verts_.push_back({{box_.ox + p.x * k, box_.oy + p.y * k},
+                        {to_byte(v[i].color.r), to_byte(v[i].color.g), to_byte(v[i].color.b),
+                         to_byte(v[i].color.a)},
+                        {v[i].uv.x, v[i].uv.y}});
+    }
+    if (rotation == 0) {
+      // Upright glyphs land on whole pixels, which keeps them as sharp as rasterized.
+      float dx = std::round(verts_[first].position.x) - verts_[first].position.x;
+      float dy = std::round(verts_[first].position.y) - verts_[first].position.y;
+      for (size_t i = first; i < first + 4; ++i)
+        verts_[i].position.x += dx, verts_[i].position.y += dy;
+    }
+  }
+  if (verts_.empty()) return;
+  size_t n = verts_.size() / 4;
+  grow_indices(n);
+  set_clip(true);
+  SDL_RenderGeometry(renderer_.get(), t, verts_.data(), static_cast<int>(verts_.size()),
+                     indices_.data(), static_cast<int>(n * 6));
+}
+
+void SdlGfx::prepare_picture(Picture p, Rect dst) {
+  if (!p || p.id >= static_cast<int>(pics_.size()) || dst.w == 0 || dst.h == 0) return;
+  dst.w = std::abs(dst.w);
+  dst.h = std::abs(dst.h);
+  if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
+  Letterbox box = live_box();
+  decode_ahead(p.id, dst.w * box.scale, dst.h * box.scale, true);
+}
+
+void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
+  if (!frame_ready() || tint.a <= 0) return;
+  set_clip(false);
+  SDL_FRect d{screen_px.x, screen_px.y, screen_px.w, screen_px.h};
+  if (!p || p.id >= static_cast<int>(pics_.size())) {
+    // No picture: the tint alone covers the rectangle (fades, dimming).
+    fill(d, {to_byte(tint.r), to_byte(tint.g), to_byte(tint.b), to_byte(tint.a)});
+    return;
+  }
+  SDL_Texture* t = texture_for(p.id, screen_px.w, screen_px.h);
+  if (!t) return;
+  const Pic& pic = pics_[p.id];
+  SDL_Rect src;
+  SDL_FRect part;
+  if (!visible_part(pic, d, static_cast<float>(pic.tex_w), SDL_FLIP_NONE, src, part)) return;
+  SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
+  SDL_SetTextureAlphaMod(t, to_byte(tint.a));
+  SDL_RenderCopyF(renderer_.get(), t, &src, &part);
+}
+
+// Where the texture's part of the source columns [0, src_w) lands in `whole`, the rectangle
+// those columns of the full raster cover (mirrored by `flip`); false if nothing visible does.
+bool SdlGfx::visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip,
+                          SDL_Rect& src, SDL_FRect& dst) const {
+  int full_w = static_cast<int>(src_w), full_h = p.tex_h;
+  // A picture made in memory, or not trimmed, is its whole raster.
+  const SDL_Rect t = p.trim.w > 0 ? p.trim : SDL_Rect{0, 0, p.tex_w, p.tex_h};
+  int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.w, full_w);
+  int y0 = std::max(t.y, 0), y1 = std::min(t.y + t.h, full_h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  src = {x0 - t.x, y0 - t.y, x1 - x0, y1 - y0};
+  dst = whole;
+  // Spans that reach both ends keep the rectangle as it is, to the last bit.
+  if (x0 > 0 || x1 < full_w) {
+    float k = whole.w / src_w;
+    int from = flip & SDL_FLIP_HORIZONTAL ? full_w - x1 : x0;
+    dst.x = whole.x + static_cast<float>(from) * k;
+    dst.w = static_cast<float>(x1 - x0) * k;
+  }
+  if (y0 > 0 || y1 < full_h) {
+    float k = whole.h / static_cast<float>(full_h);
+    int from = flip & SDL_FLIP_VERTICAL ? full_h - y1 : y0;
+    dst.y = whole.y + static_cast<float>(from) * k;
+    dst.h = static_cast<float>(y1 - y0) * k;
+  }
+  return true;
+}
+
+void init_image_library() {
+  static const bool done = [] {
+    int want = IMG_INIT_PNG;
+    if ((IMG_Init(want) & want) != want)
+      log_warning(std::string("SDL_image has no PNG support: ") + IMG_GetError());
+    return true;
+  }();
+  (void)done;
+}
+
+SdlGfx* as_sdl(Gfx& g) { return dynamic_cast<SdlGfx*>(&g); }
+
+}  // namespace
+
+std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_folder) {
+  init_image_library();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
+  RendererPtr r(SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED));
+  if (!r) {
+    log_warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                "); drawing in software");
+    r.reset(SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE));
+  }
+  if (!r) {
+    log_error(std::string("cannot make a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlGfx>(std::move(r), window, SurfacePtr(), 0, 0,
+                                  std::move(content_folder));
+}
+
+std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder) {
+  init_image_library();
+  // Frames go to a target texture of the screen size; the renderer's own surface is a stub.
+  SurfacePtr host(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr r(host ? SDL_CreateSoftwareRenderer(host.get()) : nullptr);
+  if (!r) {
+    log_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlGfx>(std::move(r), nullptr, std::move(host), w, h,
+                                  std::move(content_folder));
+}
+
+void gfx_set_screen_size(Gfx& gfx, int w, int h) {
+  if (SdlGfx* g = as_sdl(gfx)) g->set_screen_size(w, h);
+}
+
+size_t gfx_cached_bytes(const Gfx& gfx) {
+  const auto* g = dynamic_cast<const SdlGfx*>(&gfx);
+  return g ? g->cached_bytes() : 0;
+}
+
+void gfx_set_cache_limit(Gfx& gfx, size_t bytes) {
+  if (SdlGfx* g = as_sdl(gfx)) g->set_cache_limit(bytes);
+}
+
+void gfx_set_fonts(Gfx& gfx, std::string latin, std::string cjk, std::string fallback_folder) {
+  if (SdlGfx* g = as_sdl(gfx))
+    g->set_fonts({std::move(latin), std::move(cjk), std::move(fallback_folder)});
+}
+
+}  // namespace vesk

@@ -1,0 +1,28 @@
+// Drawing with SDL: a window's renderer, or a software renderer in memory for offscreen runs.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/services/gfx.h"
+
+struct SDL_Window;
+
+namespace vesk {
+
+// Draws into `window`: accelerated when available, vsync, in the pixels of a high-DPI window.
+// Null (and an error line) when no renderer can be made.
+std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_folder);
+// Draws into memory, w x h pixels: needs no display and no SDL_Init.
+std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder);
+
+// A new screen size from the next frame on (offscreen only; a window follows its own size).
+void gfx_set_screen_size(Gfx& gfx, int w, int h);
+// Bytes of decoded picture files held now; they stay under the limit (48 MB unless set).
+size_t gfx_cached_bytes(const Gfx& gfx);
+void gfx_set_cache_limit(Gfx& gfx, size_t bytes);
+// Font files for text, before any is laid out. A missing file falls back to the other one,
+// then to any font under `fallback_folder`.
+void gfx_set_fonts(Gfx& gfx, std::string latin, std::string cjk, std::string fallback_folder);
+
+}  // namespace vesk

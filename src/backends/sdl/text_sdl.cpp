@@ -1,0 +1,434 @@
+#include "backends/sdl/text_sdl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string_view>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace vesk {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr int kMaxPixelSize = 512;
+constexpr int kLatin = 0, kCjk = 1;
+
+bool readable(const std::string& path) {
+  if (path.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  int c = std::fgetc(f);
+  std::fclose(f);
+  return c != EOF;
+}
+
+// The first font file under `folder`, in name order so every run picks the same one.
+std::string find_any_font(const std::string& folder) {
+  if (folder.empty()) return {};
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") found.push_back(it->path().string());
+  }
+  std::sort(found.begin(), found.end());
+  for (const std::string& f : found)
+    if (readable(f)) return f;
+  return {};
+}
+
+struct Resolved {
+  std::string face[2];
+};
+
+Resolved resolve(const FontFiles& files) {
+  Resolved r{{files.latin, files.cjk}};
+  bool ok[2] = {readable(files.latin), readable(files.cjk)};
+  for (int f = 0; f < 2; ++f) {
+    if (ok[f]) continue;
+    int other = 1 - f;
+    log_warning("font file missing: " + r.face[f] +
+                (ok[other] ? "; using " + r.face[other] + " instead" : std::string()));
+    if (ok[other]) r.face[f] = r.face[other];
+  }
+  if (!ok[0] && !ok[1]) {
+    std::string any = find_any_font(files.fallback_folder);
+    if (any.empty()) {
+      log_error("no font found (looked under '" + files.fallback_folder +
+                "'); text will not be drawn");
+    } else {
+      log_warning("using font " + any);
+    }
+    r.face[0] = r.face[1] = any;
+  }
+  return r;
+}
+
+bool same(const FontFiles& a, const FontFiles& b) {
+  return a.latin == b.latin && a.cjk == b.cjk && a.fallback_folder == b.fallback_folder;
+}
+
+bool is_space(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+// Where a line may not break in CJK text: before a closing mark, a small kana or the
+// long-vowel mark, or after an opening mark.
+bool no_line_start(char32_t cp) {
+  constexpr std::u32string_view k =
+      U"、。，．・：；？！）」』】〕〉》〙〗ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ…‥,.:;!?)"
+      U"]}%";
+  return k.find(cp) != std::u32string_view::npos;
+}
+bool no_line_end(char32_t cp) {
+  constexpr std::u32string_view k = U"（「『【〔〈《〘〖([{";
+  return k.find(cp) != std::u32string_view::npos;
+}
+
+// Decodes UTF-8 so that every byte that is not a continuation byte is one character, which is
+// how callers count characters; malformed sequences read as U+FFFD.
+template <typename F>
+void for_each_code_point(std::string_view s, F&& emit) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) == 0x80) {
+      ++i;
+      continue;
+    }
+    int len = 1;
+    char32_t cp = b;
+    if (b >= 0x80) {
+      if ((b & 0xE0) == 0xC0) {
+        len = 2, cp = b & 0x1F;
+      } else if ((b & 0xF0) == 0xE0) {
+        len = 3, cp = b & 0x0F;
+      } else if ((b & 0xF8) == 0xF0) {
+        len = 4, cp = b & 0x07;
+      } else {
+        len = 1, cp = kReplacement;
+      }
+    }
+    size_t j = i + 1;
+    int got = 1;
+    while (got < len && j < n && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) {
+      cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
+      ++j, ++got;
+    }
+    if (got < len || cp > 0x10FFFF) cp = kReplacement;
+    emit(cp);
+    i = j;
+  }
+}
+
+// Pages big enough for a few hundred glyphs of their size.
+// Room for about 8 x 8 cells of the size: a label's distinct characters rarely fill it, and
+// a page that fills starts another. Bigger pages cost start-up time to clear.
+int page_side(int px) {
+  int side = 256;
+  while (side < px * 8 && side < 2048) side *= 2;
+  return side;
+}
+
+}  // namespace
+
+FontFiles default_font_files() {
+  return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts"};
+}
+
+TextAtlases::TextAtlases(SDL_Renderer* renderer, const FontFiles& files) : renderer_(renderer) {
+  // The stock fonts are looked for once per run, so a missing one warns once.
+  Resolved r;
+  if (same(files, default_font_files())) {
+    static const Resolved stock = resolve(default_font_files());
+    r = stock;
+  } else {
+    r = resolve(files);
+  }
+  files_[0] = r.face[0];
+  files_[1] = r.face[1];
+}
+
+SDL_Texture* TextAtlases::texture(int atlas) const {
+  if (atlas < 0 || atlas >= static_cast<int>(pages_.size())) return nullptr;
+  return pages_[atlas].texture.get();
+}
+
+TextAtlases::Faces* TextAtlases::faces_for(int px) {
+  auto it = faces_.find(px);
+  if (it == faces_.end()) {
+    it = faces_.emplace(px, Faces{}).first;
+    it->second.px = px;
+  }
+  return &it->second;
+}
+
+TTF_Font* TextAtlases::open_face(Faces& f, int i) {
+  if (!f.tried[i]) {
+    f.tried[i] = true;
+    if (!files_[i].empty()) {
+      f.font[i].reset(TTF_OpenFont(files_[i].c_str(), f.px));
+      if (f.font[i]) {
+        f.ascent[i] = TTF_FontAscent(f.font[i].get());
+        f.height[i] = TTF_FontHeight(f.font[i].get());
+        f.skip[i] = TTF_FontLineSkip(f.font[i].get());
+      } else {
+        log_error("cannot open font " + files_[i] + ": " + TTF_GetError());
+      }
+    }
+  }
+  return f.font[i].get();
+}
+
+int TextAtlases::new_page(int px) {
+  Page p;
+  p.px = px;
+  p.side = page_side(px);
+  p.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    p.side, p.side));
+  if (!p.texture) {
+    log_error(std::string("cannot make a glyph atlas: ") + SDL_GetError());
+    return -1;
+  }
+  // The software renderer's textures start cleared; a GPU texture's contents are undefined.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
+    std::vector<uint32_t> clear(static_cast<size_t>(p.side) * p.side, 0);
+    SDL_UpdateTexture(p.texture.get(), nullptr, clear.data(), p.side * 4);
+  }
+  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
+  pages_.push_back(std::move(p));
+  int id = static_cast<int>(pages_.size()) - 1;
+  current_page_[px] = id;
+  return id;
+}
+
+bool TextAtlases::rasterize(Page& page, Faces& faces, char32_t cp, int face, Glyph& g) {
+  TTF_Font* font = faces.font[face].get();
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return true;
+  g.advance = static_cast<float>(advance);
+  if (is_space(cp) || maxx <= minx || maxy <= miny) return true;
+  SurfacePtr s(TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255}));
+  if (!s) return true;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
+    s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!s) return true;
+  // Keep only the inked pixels: the rendered cell is a whole line high.
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                  static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+  }
+  if (x1 < 0) return true;
+  int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  // Shelf packing with a clear pixel between glyphs, so filtering never bleeds a neighbour in.
+  if (page.shelf_x + w + 1 > page.side) {
+    page.shelf_y += page.shelf_h + 1;
+    page.shelf_x = 1;
+    page.shelf_h = 0;
+  }
+  if (w + 2 > page.side || page.shelf_y + h + 1 > page.side) return false;
+  SDL_Rect dst{page.shelf_x, page.shelf_y, w, h};
+  page.shelf_x += w + 1;
+  page.shelf_h = std::max(page.shelf_h, h);
+  const uint8_t* src = static_cast<const uint8_t*>(s->pixels) +
+                       static_cast<ptrdiff_t>(y0) * s->pitch + static_cast<ptrdiff_t>(x0) * 4;
+  SDL_UpdateTexture(page.texture.get(), &dst, src, s->pitch);
+  g.ink = true;
+  // The cell's left edge sits at the pen unless the glyph reaches left of it; its top is the
+  // face's ascent above the baseline unless SDL_ttf grew the cell for a tall glyph.
+  g.ox = std::min(0, minx) + x0;
+  g.oy = s->h == faces.height[face] ? y0 - faces.ascent[face] : -maxy;
+  g.w = w;
+  g.h = h;
+  float side = static_cast<float>(page.side);
+  g.u0 = static_cast<float>(dst.x) / side;
+  g.v0 = static_cast<float>(dst.y) / side;
+  g.u1 = static_cast<float>(dst.x + w) / side;
+  g.v1 = static_cast<float>(dst.y + h) / side;
+  return true;
+}
+
+bool TextAtlases::fill_glyphs(Page& page, Faces& faces, int first_face) {
+  bool all = true;
+  int prev_face = -1;
+  char32_t prev = 0;
+  for (Char& c : chars_) {
+    c.glyph = Glyph{};
+    c.kern = 0;
+    c.face = -1;
+    if (c.cp == '\n' || c.cp == '\r') {
+      prev_face = -1;
+      continue;
+    }
+    char32_t cp = c.cp == '\t' ? U' ' : c.cp;
+    for (int f : {first_face, 1 - first_face}) {
+      TTF_Font* font = open_face(faces, f);
+      if (font && TTF_GlyphIsProvided32(font, cp)) {
+        c.face = f;
+        break;
+      }
+    }
+    if (c.face < 0) {
+      prev_face = -1;
+      continue;
+    }
+    uint32_t key = static_cast<uint32_t>(cp) * 2 + static_cast<uint32_t>(c.face);
+    auto it = page.glyphs.find(key);
+    if (it != page.glyphs.end()) {
+      c.glyph = it->second;
+    } else if (rasterize(page, faces, cp, c.face, c.glyph)) {
+      page.glyphs.emplace(key, c.glyph);
+    } else {
+      all = false;
+      c.glyph.ink = false;
+    }
+    if (prev_face == c.face)
+      c.kern =
+          static_cast<float>(TTF_GetFontKerningSizeGlyphs32(faces.font[c.face].get(), prev, cp));
+    prev_face = c.face;
+    prev = cp;
+  }
+  return all;
+}
+
+void TextAtlases::break_lines(float box_w) {
+  lines_.clear();
+  size_t begin = 0;
+  size_t last_space = SIZE_MAX;
+  float x = 0;
+  for (size_t i = 0; i < chars_.size(); ++i) {
+    const Char& c = chars_[i];
+    if (c.cp == '\n') {
+      lines_.push_back({begin, i + 1});
+      begin = i + 1;
+      last_space = SIZE_MAX;
+      x = 0;
+      continue;
+    }
+    float w = c.glyph.advance + (i > begin ? c.kern : 0);
+    if (is_space(c.cp)) {
+      last_space = i;
+      x += w;
+      continue;
+    }
+    if (box_w > 0 && x + w > box_w && i > begin) {
+      if (last_space != SIZE_MAX) {
+        // Break after the last space; the word so far moves down with this character.
+        lines_.push_back({begin, last_space + 1});
+        begin = last_space + 1;
+        last_space = SIZE_MAX;
+        x = 0;
+        for (size_t k = begin; k < i; ++k)
+          x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
+      }
+      // A word wider than the box breaks where it overflows (and so does unspaced CJK text),
+      // a character or two earlier where the break would split a mark from its neighbour.
+      if (x + w > box_w && i > begin) {
+        size_t at = i;
+        for (int n = 0; n < 3 && at > begin + 1 &&
+                        (no_line_start(chars_[at].cp) || no_line_end(chars_[at - 1].cp));
+             ++n)
+          --at;
+        lines_.push_back({begin, at});
+        begin = at;
+        x = 0;
+        for (size_t k = begin; k < i; ++k)
+          x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
+      }
+      w = c.glyph.advance + (i > begin ? c.kern : 0);
+    }
+    x += w;
+  }
+  lines_.push_back({begin, chars_.size()});
+}
+
+int TextAtlases::layout(std::string_view text, const TextStyle& style, float box_w, float box_h,
+                        float scale, std::vector<TextVertex>& out) {
+  (void)box_h;  // the block is centred on the box centre whatever its height
+  out.clear();
+  chars_.clear();
+  for_each_code_point(text, [&](char32_t cp) { chars_.push_back({cp, {}, 0, -1}); });
+  if (chars_.empty()) return -1;
+
+  int px = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, kMaxPixelSize);
+  Faces* faces = style.size > 0 ? faces_for(px) : nullptr;
+  int first = style.cjk ? kCjk : kLatin;
+  if (faces && !open_face(*faces, first)) first = 1 - first;
+  if (faces && !open_face(*faces, first)) faces = nullptr;
+  int page = -1;
+  if (faces) {
+    auto it = current_page_.find(px);
+    page = it != current_page_.end() ? it->second : new_page(px);
+  }
+  if (page < 0) {
+    out.resize(chars_.size() * 4, TextVertex{{0, 0}, {0, 0}, style.color});
+    return -1;
+  }
+  if (!fill_glyphs(pages_[page], *faces, first)) {
+    // This page is full: start the next one and put the whole text there.
+    int next = new_page(px);
+    if (next >= 0) {
+      page = next;
+      if (!fill_glyphs(pages_[page], *faces, first) && !warned_full_) {
+        warned_full_ = true;
+        log_warning(
+            "text has more distinct characters than one glyph atlas holds; some are not drawn");
+      }
+    }
+  }
+
+  // Layout runs in the font's pixels; k turns them into canvas units.
+  float k = style.size / static_cast<float>(px);
+  break_lines(box_w > 0 ? box_w / k : 0);
+  float line_h = static_cast<float>(faces->skip[first]) * k;
+  float ascent = static_cast<float>(faces->ascent[first]) * k;
+  float top = -line_h * static_cast<float>(lines_.size()) / 2;
+  out.reserve(chars_.size() * 4);
+  for (size_t li = 0; li < lines_.size(); ++li) {
+    const Line& line = lines_[li];
+    // Trailing spaces and the line break take no room when aligning.
+    float pen = 0, width = 0;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      const Char& c = chars_[i];
+      pen += c.glyph.advance + (i > line.begin ? c.kern : 0);
+      if (!is_space(c.cp) && c.cp != '\n') width = pen;
+    }
+    width *= k;
+    float x = style.align == TextAlign::Left    ? -box_w / 2
+              : style.align == TextAlign::Right ? box_w / 2 - width
+                                                : -width / 2;
+    float base = top + line_h * static_cast<float>(li) + ascent;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      const Char& c = chars_[i];
+      if (i > line.begin) x += c.kern * k;
+      const Glyph& g = c.glyph;
+      if (g.ink) {
+        float l = x + static_cast<float>(g.ox) * k, t = base + static_cast<float>(g.oy) * k;
+        float r = l + static_cast<float>(g.w) * k, b = t + static_cast<float>(g.h) * k;
+        out.push_back({{l, t}, {g.u0, g.v0}, style.color});
+        out.push_back({{r, t}, {g.u1, g.v0}, style.color});
+        out.push_back({{r, b}, {g.u1, g.v1}, style.color});
+        out.push_back({{l, b}, {g.u0, g.v1}, style.color});
+      } else {
+        for (int v = 0; v < 4; ++v) out.push_back({{x, base}, {0, 0}, style.color});
+      }
+      x += g.advance * k;
+    }
+  }
+  return page;
+}
+
+}  // namespace vesk

@@ -1,0 +1,118 @@
+#include "engine/object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/world.h"
+
+namespace vesk {
+
+World& Component::world() const { return object_->world(); }
+Services& Component::services() const { return object_->world().services(); }
+
+bool Component::live() const { return alive_ && enabled_ && object_ && object_->active(); }
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  world().on_activity_changed(*object_);
+}
+
+void Component::invoke(std::string_view op, float seconds) {
+  const OpInfo* info = type().find_op(op);
+  if (!info) {
+    log_error(type().name + " has no operation " + std::string(op) + " to invoke");
+    return;
+  }
+  world().invoke(*this, *info, seconds);
+}
+
+void Component::start_routine(Routine r) { world().start_routine(*this, std::move(r)); }
+
+void Component::destroy() {
+  if (!alive_) return;
+  world().on_destroyed(*this);
+}
+
+bool Object::active() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::set_active(bool on) {
+  if (active_ == on) return;
+  active_ = on;
+  world_->on_activity_changed(*this);
+}
+
+Object* Object::child(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->alive_ && c->name_ == name) return c.get();
+  return nullptr;
+}
+
+void Object::set_parent(Object* parent) {
+  if (parent == parent_) return;
+  std::shared_ptr<Object> self = shared_from_this();
+  auto& from = parent_ ? parent_->children_ : world_->roots_;
+  from.erase(std::remove(from.begin(), from.end(), self), from.end());
+  parent_ = parent;
+  (parent ? parent->children_ : world_->roots_).push_back(self);
+  world_->on_activity_changed(*this);
+}
+
+static Vec2 rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * 3.14159265358979f / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+Vec2 Object::canvas_center() const {
+  Vec2 base{kCanvasWidth / 2, kCanvasHeight / 2};
+  float rot = 0;
+  if (parent_) {
+    base = parent_->canvas_center();
+    rot = parent_->canvas_rotation();
+  }
+  Vec2 off = rotate({pos_.x, pos_.y}, rot);
+  return {base.x + off.x, base.y + off.y};
+}
+
+float Object::canvas_rotation() const {
+  float r = rot_;
+  for (const Object* o = parent_; o; o = o->parent_) r += o->rot_;
+  return r;
+}
+
+Rect Object::canvas_rect() const {
+  Vec2 c = canvas_center();
+  return {c.x - size_.x / 2, c.y - size_.y / 2, size_.x, size_.y};
+}
+
+Component* Object::component(const TypeInfo& type) const {
+  for (auto& c : components_)
+    if (c->alive() && &c->type() == &type) return c.get();
+  return nullptr;
+}
+
+Component& Object::add_component(const TypeInfo& type) {
+  Component& c = world_->attach(*this, type);
+  world_->on_component_added(c);
+  return c;
+}
+
+void Object::keep_across_loads() {
+  if (parent_) set_parent(nullptr);
+  kept_ = true;
+}
+
+void Object::destroy() {
+  if (!alive_) return;
+  world_->on_destroyed(*this);
+}
+
+}  // namespace vesk

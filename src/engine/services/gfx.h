@@ -1,0 +1,88 @@
+// Pictures, text meshes and drawing. Positions are canvas units unless a name says pixels; the
+// backend letterboxes the canvas into the screen.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/resource.h"
+#include "engine/types.h"
+
+namespace vesk {
+
+// One vertex of a text mesh. A label's mesh has four per character, in string order:
+// top-left, top-right, bottom-right, bottom-left.
+struct TextVertex {
+  Vec2 pos;  // canvas units
+  Vec2 uv;   // 0..1 in the glyph atlas
+  Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  float size = 40;  // canvas units
+  Color color;
+  TextAlign align = TextAlign::Center;
+  bool cjk = false;  // prefer the CJK face (labels in Japanese, Korean or Chinese)
+};
+
+// A decoded RGBA picture in memory (a screenshot, a texture's pixels).
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;  // w * h * 4 bytes, rows top to bottom
+};
+
+class Gfx {
+ public:
+  virtual ~Gfx() = default;
+
+  // A picture file (PNG or SVG) under the content folder. Decoding is lazy and cached with a
+  // bound; a missing or unreadable file gives an empty handle and one error line.
+  virtual Picture load_picture(std::string_view path) = 0;
+  // A picture made in memory, w x h, every pixel transparent black; set_pixels replaces them.
+  virtual Picture make_picture(int w, int h) = 0;
+  virtual void set_pixels(Picture p, const Image& pixels) = 0;
+  virtual Vec2 picture_size(Picture p) = 0;
+
+  // Lays out `text` in a box of `box_w` x `box_h` centred on (0, 0), wrapping at spaces.
+  // Writes four vertices per character (an empty quad where nothing is drawn: spaces, line
+  // breaks, characters without a glyph). Returns the atlas to draw them with.
+  virtual int layout_text(std::string_view text, const TextStyle& style, float box_w, float box_h,
+                          std::vector<TextVertex>& out) = 0;
+
+  virtual void begin_frame() = 0;
+  // `dst` is the unrotated rectangle; `rotation` turns it about its centre (degrees,
+  // clockwise); `fill` (0..1) keeps the left part, as a horizontal fill.
+  virtual void draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) = 0;
+  virtual void draw_rect(Rect dst, Color color) = 0;
+  // Vertices in canvas units, offset by `origin` and turned by `rotation` degrees around it.
+  virtual void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
+                         float rotation) = 0;
+  // The overlay pass: a picture stretched over a rectangle in screen pixels, tinted.
+  virtual void draw_overlay(Picture p, Rect screen_px, Color tint) = 0;
+  // A picture the next frame draws at `dst`, said before it starts drawing: a backend may
+  // decode all such pictures side by side. Draws nothing.
+  virtual void prepare_picture(Picture p, Rect dst) {
+    (void)p;
+    (void)dst;
+  }
+  virtual void end_frame() = 0;
+
+  // Size of the drawn screen in pixels.
+  virtual Vec2 screen_size() const = 0;
+  // Canvas point under a screen pixel, through the letterbox.
+  virtual Vec2 screen_to_canvas(Vec2 px) const = 0;
+  virtual Vec2 canvas_to_screen(Vec2 canvas) const = 0;
+  // The last drawn frame.
+  virtual bool read_screen(Image& out) = 0;
+};
+
+// PNG encoding and decoding of RGBA pictures (libpng underneath).
+bool encode_png(const Image& img, std::vector<uint8_t>& out);
+bool write_png(const std::string& path, const Image& img);
+bool read_png(const std::string& path, Image& out);
+
+}  // namespace vesk

@@ -1,0 +1,464 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/scene_file.h"
+#include "engine/services/ads.h"
+#include "engine/services/gfx.h"
+#include "engine/services/store.h"
+#include "engine/trace.h"
+
+namespace vesk {
+namespace {
+// Game time is summed from frame times and delays arrive as 32-bit floats (0.3f is a little
+// over 0.3); this absorbs both roundings, so a call due at 0.3 s or 4 s runs in the frame
+// whose time reads 0.3 or 4, never one frame late.
+constexpr double kTimeEpsilon = 1e-6;
+
+Vec2 rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * 3.14159265358979f / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+template <class F>
+void for_subtree(Object& o, F&& f) {
+  f(o);
+  for (size_t i = 0; i < o.children().size(); ++i) for_subtree(*o.children()[i], f);
+}
+}  // namespace
+
+World::World(Services services) : services_(services) {
+  delayed_.reserve(64);
+  waiting_.reserve(16);
+  slides_.reserve(16);
+}
+
+World::~World() {
+  // Routines may hold references into components; drop them first.
+  waiting_.clear();
+  for (auto& r : roots_) r->alive_ = false;
+  for (auto& c : components_) c->alive_ = false;
+}
+
+Object& World::create_object(std::string name, Object* parent) {
+  auto o = std::make_shared<Object>(*this, std::move(name));
+  o->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(o);
+  return *o;
+}
+
+Component& World::attach(Object& o, const TypeInfo& type) {
+  std::shared_ptr<Component> c = type.make();
+  c->object_ = &o;
+  o.components_.push_back(c);
+  components_.push_back(c);
+  return *c;
+}
+
+void World::update_live(Component& c) {
+  if (!c.alive_ || c.dying_) return;
+  if (!c.created_) {
+    if (!c.object_->active()) return;
+    c.created_ = true;
+    c.on_create();
+    if (!c.alive_) return;
+  }
+  bool now = c.live();
+  if (now == c.was_live_) return;
+  c.was_live_ = now;
+  if (now)
+    c.on_enable();
+  else
+    c.on_disable();
+}
+
+void World::awaken(std::span<Object* const> objects) {
+  for (Object* o : objects) {
+    if (!o->alive_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) update_live(*o->components_[i]);
+  }
+}
+
+void World::on_component_added(Component& c) { update_live(c); }
+
+void World::on_activity_changed(Object& o) {
+  for_subtree(o, [&](Object& x) {
+    for (size_t i = 0; i < x.components_.size(); ++i) update_live(*x.components_[i]);
+  });
+}
+
+void World::on_destroyed(Component& c) {
+  if (!c.alive_) return;
+  c.dying_ = true;
+  if (c.was_live_) {
+    c.was_live_ = false;
+    c.on_disable();
+  }
+  c.alive_ = false;
+  dirty_ = true;
+}
+
+void World::on_destroyed(Object& o) {
+  if (!o.alive_) return;
+  // Everything in the subtree is dying before the first on_disable runs, so a handler that
+  // touches its neighbours (disabling a sibling component) cannot re-enable one of them.
+  for_subtree(o, [](Object& x) {
+    for (auto& c : x.components_) c->dying_ = true;
+  });
+  for_subtree(o, [&](Object& x) {
+    for (size_t i = 0; i < x.components_.size(); ++i) on_destroyed(*x.components_[i]);
+  });
+  for_subtree(o, [](Object& x) { x.alive_ = false; });
+  dirty_ = true;
+}
+
+void World::sweep() {
+  if (!dirty_) return;
+  dirty_ = false;
+  auto dead_obj = [](const std::shared_ptr<Object>& o) { return !o->alive_; };
+  std::function<void(Object&)> prune = [&](Object& o) {
+    std::erase_if(o.children_, dead_obj);
+    std::erase_if(o.components_, [](const auto& c) { return !c->alive_; });
+    for (auto& ch : o.children_) prune(*ch);
+  };
+  std::erase_if(roots_, dead_obj);
+  for (auto& r : roots_) prune(*r);
+  std::erase_if(components_, [](const auto& c) { return !c->alive_; });
+  std::erase_if(delayed_, [](const Delayed& d) { return !d.target; });
+  std::erase_if(waiting_, [](const Waiting& w) { return !w.owner || w.routine.done(); });
+  std::erase_if(slides_, [](const Slide& s) { return !s.object; });
+}
+
+// ---- lookups ----
+
+static bool name_matches(const Object& o, std::string_view path) {
+  // "A/B/C" matches an object named C whose parent is B whose parent is A.
+  const Object* cur = &o;
+  while (true) {
+    size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!cur || cur->name() != last) return false;
+    if (slash == std::string_view::npos) return true;
+    path = path.substr(0, slash);
+    cur = cur->parent();
+  }
+}
+
+std::vector<Object*> World::find_all(std::string_view path) const {
+  std::vector<Object*> out;
+  for (auto& r : roots_)
+    for_subtree(*r, [&](Object& o) {
+      if (o.alive() && name_matches(o, path)) out.push_back(&o);
+    });
+  return out;
+}
+
+Object* World::find_active(std::string_view path) const {
+  Object* found = nullptr;
+  for (auto& r : roots_) {
+    if (found) break;
+    for_subtree(*r, [&](Object& o) {
+      if (!found && o.alive() && name_matches(o, path) && o.active()) found = &o;
+    });
+  }
+  return found;
+}
+
+Component* World::find_component(const TypeInfo& type) const {
+  for (auto& c : components_)
+    if (c->alive_ && c->enabled_ && &c->type() == &type && c->object_->active()) return c.get();
+  return nullptr;
+}
+
+// ---- delayed calls, routines, slides ----
+
+void World::invoke(Component& c, const OpInfo& op, double seconds) {
+  Delayed d{Ref<Component>(&c), &op, time_ + std::max(0.0, seconds), delayed_seq_++};
+  auto at = std::upper_bound(delayed_.begin(), delayed_.end(), d,
+                             [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
+  delayed_.insert(at, std::move(d));
+}
+
+void World::run_delayed() {
+  const long limit = delayed_seq_;  // calls scheduled while this runs wait for the next frame
+  for (size_t i = 0; i < delayed_.size();) {
+    if (delayed_[i].due > time_ + kTimeEpsilon) break;
+    if (delayed_[i].seq >= limit) {
+      ++i;
+      continue;
+    }
+    Delayed d = std::move(delayed_[i]);
+    delayed_.erase(delayed_.begin() + static_cast<long>(i));
+    if (Component* c = d.target.get()) d.op->fn(*c, 0, d.op->extra);
+  }
+}
+
+void World::start_routine(Component& c, Routine r) {
+  r.step();
+  if (r.done() || !c.alive_) return;
+  waiting_.push_back(Waiting{Ref<Component>(&c), std::move(r), frame_});
+}
+
+void World::run_routines(RoutineWait which) {
+  const size_t n = waiting_.size();
+  bool any_done = false;
+  for (size_t i = 0; i < n; ++i) {
+    Waiting& w = waiting_[i];
+    if (w.routine.done() || w.routine.wait() != which) continue;
+    if (which == RoutineWait::NextFrame && w.since_frame >= frame_) continue;
+    if (!w.owner) {
+      w.routine.reset();
+      any_done = true;
+      continue;
+    }
+    // Stepping may start new routines and grow the list, so step a local.
+    Routine r = std::move(w.routine);
+    r.step();
+    waiting_[i].routine = std::move(r);
+    waiting_[i].since_frame = frame_;
+    if (waiting_[i].routine.done()) any_done = true;
+  }
+  if (any_done) std::erase_if(waiting_, [](const Waiting& w) { return w.routine.done(); });
+}
+
+void World::slide(Object& o, Vec3 target, float seconds) {
+  slides_.push_back(
+      Slide{Ref<Object>(&o), o.position(), target, std::max(0.0f, seconds), 0, frame_});
+}
+
+void World::run_slides() {
+  bool any_done = false;
+  for (Slide& s : slides_) {
+    Object* o = s.object.get();
+    if (!o) {
+      any_done = true;
+      continue;
+    }
+    if (s.since_frame < frame_) s.elapsed += static_cast<float>(dt_);
+    float t = s.duration <= 0 ? 1 : std::min(1.0f, s.elapsed / s.duration);
+    float e = 1 - (1 - t) * (1 - t);  // ease out: fast start, gentle stop
+    o->set_position({s.from.x + (s.to.x - s.from.x) * e, s.from.y + (s.to.y - s.from.y) * e,
+                     s.from.z + (s.to.z - s.from.z) * e});
+    if (t >= 1) {
+      o->set_position(s.to);
+      s.object = nullptr;
+      any_done = true;
+    }
+  }
+  if (any_done) std::erase_if(slides_, [](const Slide& s) { return !s.object; });
+}
+
+// ---- drawing and taps ----
+
+void World::draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation) {
+  if (!o.alive_ || !o.active_) return;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.alive_ && c.enabled_) c.on_draw(gfx, center, rotation);
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    Object& ch = *o.children_[i];
+    Vec2 off = rotate({ch.pos_.x, ch.pos_.y}, rotation);
+    draw_tree(gfx, ch, {center.x + off.x, center.y + off.y}, rotation + ch.rot_);
+  }
+}
+
+namespace {
+// Stands in for the renderer in frames nobody looks at: layout and sizes come from the real
+// one, so components behave exactly as in a drawn frame, but no pixel is touched. With
+// `announce` it tells the renderer each picture the frame will draw, so a scene's first
+// frame can decode all of them side by side before drawing any.
+class DryGfx final : public Gfx {
+ public:
+  explicit DryGfx(Gfx& real, bool announce = false) : real_(real), announce_(announce) {}
+  Picture load_picture(std::string_view path) override { return real_.load_picture(path); }
+  Picture make_picture(int w, int h) override { return real_.make_picture(w, h); }
+  void set_pixels(Picture p, const Image& px) override { real_.set_pixels(p, px); }
+  Vec2 picture_size(Picture p) override { return real_.picture_size(p); }
+  int layout_text(std::string_view text, const TextStyle& style, float w, float h,
+                  std::vector<TextVertex>& out) override {
+    return real_.layout_text(text, style, w, h, out);
+  }
+  void begin_frame() override {}
+  void draw_picture(Picture p, Rect dst, float, Color, float) override {
+    if (announce_) real_.prepare_picture(p, dst);
+  }
+  void draw_rect(Rect, Color) override {}
+  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
+  void draw_overlay(Picture, Rect, Color) override {}
+  void end_frame() override {}
+  Vec2 screen_size() const override { return real_.screen_size(); }
+  Vec2 screen_to_canvas(Vec2 p) const override { return real_.screen_to_canvas(p); }
+  Vec2 canvas_to_screen(Vec2 p) const override { return real_.canvas_to_screen(p); }
+  bool read_screen(Image& out) override { return real_.read_screen(out); }
+
+ private:
+  Gfx& real_;
+  bool announce_;
+};
+}  // namespace
+
+bool World::wants_pixels() const {
+  if (draw_all_ || draw_requested_) return true;
+  for (const Waiting& w : waiting_)
+    if (!w.routine.done() && w.routine.wait() == RoutineWait::EndOfFrame) return true;
+  return false;
+}
+
+void World::draw(Gfx& gfx, bool pixels) {
+  if (pixels && prepare_) {
+    prepare_ = false;
+    DryGfx prepare(gfx, true);
+    for (size_t i = 0; i < roots_.size(); ++i) {
+      Object& r = *roots_[i];
+      draw_tree(prepare, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
+    }
+  }
+  if (pixels) {
+    gfx.begin_frame();
+    ++frames_drawn_;
+  }
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    Object& r = *roots_[i];
+    draw_tree(gfx, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
+  }
+  if (Component* m = modal_.get(); m && m->live()) m->on_modal_draw(gfx);
+}
+
+Object* World::hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const {
+  if (!o.alive_ || !o.active_) return nullptr;
+  // Children are drawn over their parent, and later siblings over earlier ones.
+  for (size_t i = o.children_.size(); i-- > 0;) {
+    Object& ch = *o.children_[i];
+    Vec2 off = rotate({ch.pos_.x, ch.pos_.y}, rotation);
+    if (Object* h = hit_tree(ch, {center.x + off.x, center.y + off.y}, rotation + ch.rot_, p))
+      return h;
+  }
+  Rect r{center.x - o.size_.x / 2, center.y - o.size_.y / 2, o.size_.x, o.size_.y};
+  if (!r.contains(p)) return nullptr;
+  for (auto& c : o.components_)
+    if (c->alive_ && c->enabled_ && c->catches_taps()) return &o;
+  return nullptr;
+}
+
+Object* World::hit(Vec2 p) const {
+  for (size_t i = roots_.size(); i-- > 0;) {
+    Object& r = *roots_[i];
+    if (Object* h =
+            hit_tree(r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_, p))
+      return h;
+  }
+  return nullptr;
+}
+
+void World::tap(Vec2 p) {
+  last_tap_ = p;
+  if (Component* m = modal_.get(); m && m->live()) {
+    m->on_modal_tap(p);
+    return;
+  }
+  // The topmost element that catches taps gets it; it bubbles up to the first handler.
+  for (Object* o = hit(p); o; o = o->parent_)
+    for (auto& c : o->components_)
+      if (c->alive_ && c->live() && c->on_tap()) return;
+}
+
+// ---- scenes ----
+
+void World::load_scene(std::string_view name) {
+  pending_scene_ = std::string(name);
+  trace_event("scene_request", {{"name", pending_scene_}});
+}
+
+void World::clear_scene() {
+  for (auto& r : roots_)
+    if (!r->kept_) on_destroyed(*r);
+  sweep();
+}
+
+bool World::load_scene_now(std::string_view name) {
+  clear_scene();
+  scene_ = std::string(name);
+  prepare_ = true;
+  bool ok = services_.scenes && services_.scenes->load(name, *this);
+  if (!services_.scenes) log_error("no scene library to load " + scene_ + " from");
+  trace_event("scene_loaded", {{"name", scene_}});
+  return ok;
+}
+
+void World::do_load() {
+  if (pending_scene_.empty()) return;
+  std::string name = std::move(pending_scene_);
+  pending_scene_.clear();
+  load_scene_now(name);
+}
+
+// ---- the frame ----
+
+// was_live_ follows every change of activity, enabling and destruction (update_live), so the
+// per-frame loops read it instead of walking each component's ancestors.
+void World::run_updates() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component& c = *components_[i];
+    if (!c.started_ && c.was_live_) {
+      c.started_ = true;
+      c.on_start();
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Component& c = *components_[i];
+    if (c.started_ && c.was_live_) c.on_update();
+  }
+}
+
+void World::frame(const FrameInput& in) {
+  // 1. time
+  dt_ = in.dt;
+  // 2. input
+  if (in.pause != 0) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (components_[i]->was_live_) components_[i]->on_pause(in.pause > 0);
+  }
+  // Callbacks of the ad services arrive here, on the frame thread.
+  if (services_.ads) services_.ads->pump();
+  if (services_.video_ads) services_.video_ads->pump();
+  back_ = in.back;
+  for (Vec2 p : in.taps) tap(p);
+  // 3-6
+  run_updates();
+  run_delayed();
+  run_routines(RoutineWait::NextFrame);
+  run_slides();
+  // 7-8
+  const bool pixels = services_.gfx && wants_pixels();
+  draw_requested_ = false;
+  if (services_.gfx) {
+    DryGfx dry(*services_.gfx);
+    draw(pixels ? *services_.gfx : static_cast<Gfx&>(dry), pixels);
+  }
+  {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (components_[i]->was_live_) components_[i]->on_overlay();
+  }
+  if (pixels) services_.gfx->end_frame();
+  // 9-12
+  run_routines(RoutineWait::EndOfFrame);
+  do_load();
+  if (services_.store && services_.store->has_pending() && !services_.store->commit())
+    ++failed_commits_;
+  sweep();
+  // Between two frames the clock and the count already read the next frame's, so input
+  // handled there (the runner's commands) behaves as input handled inside the next frame.
+  time_ += dt_;
+  ++frame_;
+}
+
+}  // namespace vesk

@@ -1,0 +1,175 @@
+// The world: the loaded scene's objects, the frame loop, delayed calls, routines, tweens and
+// scene loading.
+//
+// The order of one frame, relied on everywhere:
+//   1. time        the frame time is set; game time of frame k is the sum of the frame
+//                  times before it (the first frame is frame 0 at time 0); both advance
+//                  after step 12
+//   2. input       pause/resume, then the ad services' queued callbacks, the back key, and
+//                  taps: each tap reaches the topmost control under it, whose bound
+//                  operation runs here (control handlers)
+//   3. update      on_start for components that have not started, then on_update for every
+//                  live component, in creation order
+//   4. delayed     delayed calls that fell due (game time >= due), in order of due time
+//   5. routines    routines waiting for the next frame, in the order they began waiting
+//   6. tweens      slides write their element's position
+//   7. draw        the canvas, parents before children, siblings in order (see set_draw_all)
+//   8. overlay     on_overlay for every live component
+//   9. end         routines waiting for the end of the frame
+//  10. load        the scene load requested during this frame, if any
+//  11. commit      the store commits this frame's writes in one transaction
+//  12. sweep       destroyed objects and components are freed
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/services/services.h"
+#include "engine/types.h"
+
+namespace vesk {
+
+struct OpInfo;
+
+// What the player did since the last frame.
+struct FrameInput {
+  double dt = 1.0 / 60;
+  std::vector<Vec2> taps;  // canvas units
+  bool back = false;
+  int pause = 0;  // +1 minimised, -1 restored, 0 nothing
+};
+
+class World {
+ public:
+  explicit World(Services services);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Services& services() { return services_; }
+
+  // Runs one frame in the order above.
+  void frame(const FrameInput& input);
+  // Game seconds and the frame's number; between two frames both read the next frame's.
+  double time() const { return time_; }
+  double frame_time() const { return dt_; }  // seconds of this frame
+  long frame_count() const { return frame_; }
+  // How many end-of-frame store commits have failed so far: a save can tell in the next frame
+  // whether its writes reached the disk.
+  long failed_commits() const { return failed_commits_; }
+  // True during the frame in which the back key went down.
+  bool back_pressed() const { return back_; }
+
+  // Objects.
+  Object& create_object(std::string name, Object* parent = nullptr);
+  std::span<const std::shared_ptr<Object>> roots() const { return roots_; }
+  // An active object by name or by a path "A/B"; nullptr if none.
+  Object* find_active(std::string_view name) const;
+  // Every object (active or not) whose name or path matches.
+  std::vector<Object*> find_all(std::string_view name_or_path) const;
+  // The single live component of a type in the loaded scenes (the first, if content holds
+  // more); nullptr if none.
+  Component* find_component(const TypeInfo& type) const;
+  template <class T>
+  T* find() const {
+    return static_cast<T*>(find_component(T::static_type()));
+  }
+
+  // Scene loading: the load happens at the end of the frame that asked for it.
+  void load_scene(std::string_view name);
+  const std::string& scene_name() const { return scene_; }
+  const std::string& pending_scene() const { return pending_scene_; }
+  // Replaces the current scene at once (startup and tests); false if it failed to load.
+  bool load_scene_now(std::string_view name);
+
+  // Delayed calls and routines.
+  void invoke(Component& c, const OpInfo& op, double seconds);
+  void start_routine(Component& c, Routine r);
+  // Slides an object's local position to `target` over `seconds`, from where it is.
+  void slide(Object& o, Vec3 target, float seconds);
+
+  // A modal element (an open drop-down list) takes every tap and draws over everything.
+  void set_modal(Component* c) { modal_ = c ? Ref<Component>(c) : Ref<Component>(); }
+  Component* modal() const { return modal_.get(); }
+
+  // The window draws every frame. Offscreen, only frames someone looks at need pixels: a
+  // frame is then drawn when request_draw() asked for it or a routine waits for its end (a
+  // screen capture); every other frame still lays out its labels and runs every component,
+  // but puts no pixel on the surface.
+  void set_draw_all(bool on) { draw_all_ = on; }
+  void request_draw() { draw_requested_ = true; }
+  long frames_drawn() const { return frames_drawn_; }
+
+  // The topmost control under a canvas point and whether a tap there reaches it.
+  Object* hit(Vec2 canvas_point) const;
+  // Delivers a tap exactly as the player's would.
+  void tap(Vec2 canvas_point);
+  Vec2 last_tap() const { return last_tap_; }
+
+  // Called by Object and Component.
+  void on_activity_changed(Object& o);
+  void on_component_added(Component& c);
+  void on_destroyed(Object& o);
+  void on_destroyed(Component& c);
+  // Attaches a component without any lifecycle call (the scene loader sets fields first).
+  Component& attach(Object& o, const TypeInfo& type);
+  // Brings a loaded scene's objects to life in order: on_create, then on_enable where live.
+  void awaken(std::span<Object* const> objects);
+
+ private:
+  friend class Object;
+  struct Delayed {
+    Ref<Component> target;
+    const OpInfo* op;
+    double due;
+    long seq;
+  };
+  struct Waiting {
+    Ref<Component> owner;
+    Routine routine;
+    long since_frame;
+  };
+  struct Slide {
+    Ref<Object> object;
+    Vec3 from, to;
+    float duration, elapsed;
+    long since_frame;
+  };
+  void run_updates();
+  void run_delayed();
+  void run_routines(RoutineWait which);
+  void run_slides();
+  void draw(Gfx& gfx, bool pixels);
+  bool wants_pixels() const;
+  void draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation);
+  Object* hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const;
+  void do_load();
+  void sweep();
+  void clear_scene();
+  void update_live(Component& c);
+
+  Services services_;
+  std::vector<std::shared_ptr<Object>> roots_;
+  std::vector<std::shared_ptr<Component>> components_;  // creation order
+  std::vector<Delayed> delayed_;
+  std::vector<Waiting> waiting_;
+  std::vector<Slide> slides_;
+  std::string scene_, pending_scene_;
+  double time_ = 0, dt_ = 0;
+  long frame_ = 0;
+  long delayed_seq_ = 0;
+  long failed_commits_ = 0;
+  long frames_drawn_ = 0;
+  bool draw_all_ = true;
+  bool draw_requested_ = false;
+  bool back_ = false;
+  bool dirty_ = false;
+  bool prepare_ = true;  // the next drawn frame is a scene's first
+  Ref<Component> modal_;
+  Vec2 last_tap_;  // something was destroyed this frame
+};
+
+}  // namespace vesk

@@ -1,0 +1,20 @@
+// An image that fills up by 0.003 a frame (frames, not seconds) and snaps to full at 0.95.
+#pragma once
+#include "engine/reflect.h"
+#include "engine/ui.h"
+
+namespace vesk {
+
+class FillImageScript : public Component {
+ public:
+  VESK_COMPONENT(FillImageScript)
+  Ref<UiImage> image;
+
+  // Without an image it logs a line once and does nothing.
+  void on_update() override;
+
+ private:
+  bool reported_ = false;
+};
+
+}  // namespace vesk

@@ -1,0 +1,81 @@
+#include "game/screens/moves_title_vesk.h"
+
+#include "engine/log.h"
+#include "engine/services/device.h"
+#include "game/core/flags.h"
+#include "game/core/vesk_flag_manager.h"
+#include "game/screens/fade_manager.h"
+#include "game/settings/links.h"
+
+namespace vesk {
+
+VESK_TYPE(MovesTitleVesk, VESK_FIELD(NetworkWindow), VESK_FIELD(KAKUSI), VESK_OP(KA15),
+          VESK_OP(NewScene), VESK_OP(LoadScene), VESK_OP(PrivacyPolicyPUSH), VESK_OP(FollowTwitter),
+          VESK_OP(FollowFacebook), VESK_OP(FollowYouTube))
+
+namespace {
+constexpr float kCoverSeconds = 3;
+constexpr float kToRoomSeconds = 1;
+constexpr const char* kRoomScene = "veskroom1";
+}  // namespace
+
+void MovesTitleVesk::on_start() {
+  if (Object* w = NetworkWindow.get()) w->set_active(false);
+  invoke("KA15", kCoverSeconds);
+}
+
+void MovesTitleVesk::KA15() {
+  if (Object* cover = KAKUSI.get()) cover->set_active(false);
+}
+
+void MovesTitleVesk::on_update() {
+  Device* device = services().device;
+  if (!device) return;
+  const bool offline = !device->network_reachable();
+  if (Object* w = NetworkWindow.get()) w->set_active(offline);
+  if (veskFlagManager* m = veskFlagManager::Instance(world())) m->flags[kFlagNoNetwork] = offline;
+}
+
+// Both starts fade first and destroy this controller last, all in the same frame: the flags
+// are in place long before the room scene is created after the fade-out.
+void MovesTitleVesk::NewScene() {
+  FadeManager* fader = FadeManager::Instance(world());
+  if (!fader) return;
+  fader->LoadLevel(kRoomScene, kToRoomSeconds);
+  veskFlagManager* progress = veskFlagManager::Instance(world());
+  if (!progress) return;
+  progress->ResetFlags();
+  destroy();
+}
+
+void MovesTitleVesk::LoadScene() {
+  FadeManager* fader = FadeManager::Instance(world());
+  if (!fader) return;
+  fader->LoadLevel(kRoomScene, kToRoomSeconds);
+  veskFlagManager* progress = veskFlagManager::Instance(world());
+  if (!progress) return;
+  progress->ResetFlags();
+  Load();
+  destroy();
+}
+
+void MovesTitleVesk::Load() { load_progress(world()); }
+
+void MovesTitleVesk::open(std::string_view url) {
+  if (Device* device = services().device)
+    device->open_url(url);
+  else
+    log_error("no device to open " + std::string(url));
+}
+
+void MovesTitleVesk::PrivacyPolicyPUSH() {
+  Device* device = services().device;
+  const bool japanese = device && device->language() == Language::Japanese;
+  open(japanese ? kLinkPrivacyPolicyJa : kLinkPrivacyPolicyEn);
+}
+
+void MovesTitleVesk::FollowTwitter() { open(kLinkTwitter); }
+void MovesTitleVesk::FollowFacebook() { open(kLinkFacebook); }
+void MovesTitleVesk::FollowYouTube() { open(kLinkYouTube); }
+
+}  // namespace vesk

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "backends/sdl/window_sdl.h"
+#include "backends/linux/desktop_window.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
 #include "engine/services/ads.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <utility>
 
-#include "backends/linux/device_desktop.h"
 #include "backends/offscreen/ads_offscreen.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/services/store.h"

@@ -39,11 +39,12 @@
 #include <sstream>
 #include <vector>
 
-#include "backends/linux/device_desktop.h"
-#include "backends/linux/store_sqlite.h"
+#include "backends/linux/data_folder.h"
 #include "backends/offscreen/ads_offscreen.h"
 #include "backends/offscreen/audio_null.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/scene_file.h"
@@ -575,19 +576,7 @@ ScriptRunner::Impl::Impl(const Options& o, const std::string& content, std::uniq
   engine.audio = make_silent_audio(content);
   engine.store = store ? std::move(store)
                        : open_store(options.store.empty() ? default_store_path() : options.store);
-  DeviceOptions d;
-  d.lang = options.lang;
-  d.platform = options.platform;
-  d.offline = options.offline;
-  d.screen = options.screen;
-  if (options.safe_area) {
-    // A safe area given by its size sits in the middle of the screen.
-    Vec2 s{std::min(options.safe_area->x, options.screen.x),
-           std::min(options.safe_area->y, options.screen.y)};
-    d.safe_area = Rect{(options.screen.x - s.x) / 2, (options.screen.y - s.y) / 2, s.x, s.y};
-  }
-  d.dpi_scale = options.dpi_scale;
-  d.cache_folder = options.cache;
+  DeviceOptions d = device_options(options);
   auto dev = make_offscreen_device(d);
   device = dev.get();
   engine.device = std::move(dev);

@@ -1,4 +1,4 @@
-#include "backends/linux/ads_house.h"
+#include "backends/common/ads_house.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// The stores behind Store: a SQLite file in the player's data folder, or memory for tests.
+// The stores behind Store: a SQLite file (any platform with a file system), or memory for tests.
 #pragma once
 #include <memory>
 #include <string>
@@ -15,7 +15,5 @@ namespace vesk {
 std::unique_ptr<Store> open_store(const std::string& path);
 // A store that lives only as long as the object, for tests.
 std::unique_ptr<Store> open_memory_store();
-// $XDG_DATA_HOME/vesk/store.sqlite, else ~/.local/share/vesk/store.sqlite; creates the folder.
-std::string default_store_path();
 
 }  // namespace vesk

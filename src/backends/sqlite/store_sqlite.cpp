@@ -1,6 +1,5 @@
-#include "backends/linux/store_sqlite.h"
+#include "backends/sqlite/store_sqlite.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -454,23 +453,5 @@ std::unique_ptr<Store> open_store(const std::string& path) {
 }
 
 std::unique_ptr<Store> open_memory_store() { return std::make_unique<MemoryStore>(); }
-
-std::string default_store_path() {
-  fs::path base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg && xdg[0] == '/') {
-    base = xdg;  // the XDG rules ignore a relative value
-  } else if (home && home[0] != '\0') {
-    base = fs::path(home) / ".local" / "share";
-  } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
-    base = fs::path(user->pw_dir) / ".local" / "share";
-  }
-  const fs::path dir = base / "vesk";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) log_warning("store: cannot create " + dir.string() + ": " + ec.message());
-  return (dir / "store.sqlite").string();
-}
 
 }  // namespace vesk

@@ -1,0 +1,96 @@
+#include "backends/linux/desktop_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "backends/common/ads_house.h"
+#include "backends/linux/data_folder.h"
+#include "backends/linux/device_desktop.h"
+#include "backends/linux/share_desktop.h"
+#include "backends/sdl/audio_sdl.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/window_sdl.h"
+#include "backends/sqlite/store_sqlite.h"
+#include "engine/scene_file.h"
+#include "engine/services/gfx.h"
+#include "engine/world.h"
+
+namespace vesk {
+namespace {
+
+bool have_display() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int run_window(const Options& o, const std::string& content) {
+  if (!have_display()) {
+    std::fprintf(stderr,
+                 "vesk: no display here; play offscreen with `build/vesk --script FILE` (see "
+                 "--help) or in a virtual display with `xvfb-run -s '-screen 0 1080x1920x24' "
+                 "build/vesk`\n");
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "vesk: cannot open the display: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = open_portrait_window("vesk");
+  if (!window) {
+    std::fprintf(stderr, "vesk: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+
+  int code = 0;
+  {
+    Engine e;
+    e.gfx = make_window_gfx(window, content);
+    if (!e.gfx) {
+      SDL_DestroyWindow(window);
+      SDL_Quit();
+      return 1;
+    }
+    e.audio = make_sdl_audio(content);
+    e.store = open_store(o.store.empty() ? default_store_path() : o.store);
+    DeviceOptions dopt = device_options(o);
+    Vec2 px = e.gfx->screen_size();
+    dopt.screen = px;
+    dopt.safe_area = Rect{0, 0, px.x, px.y};
+    auto device = make_desktop_device(dopt);
+    DesktopDevice* desk = device.get();
+    e.device = std::move(device);
+    // No ad network or share sheet on the desktop: the house network shows the game's own
+    // promotional pictures, and sharing goes to the clipboard and the picture viewer.
+    HouseAdOptions house;
+    house.fill = house_ads_wanted();
+    house.device_scale = o.dpi_scale;
+    auto house_ads = std::make_unique<HouseAdNetwork>(*e.gfx, *e.device, house);
+    auto house_video = std::make_unique<HouseVideoAds>(*e.gfx, *e.device, house);
+    HouseAdNetwork* ads_on_screen = house_ads.get();
+    HouseVideoAds* video_on_screen = house_video.get();
+    e.ads = std::move(house_ads);
+    e.video_ads = std::move(house_video);
+    e.share = std::make_unique<DesktopShareSheet>();
+    e.scenes = std::make_unique<SceneLibrary>(content, e.gfx.get(), e.audio.get());
+    if (!e.start(o.scene)) {
+      code = 2;
+    } else {
+      show_house_ads(*e.world, ads_on_screen, video_on_screen);
+      SdlWindowLoop loop(e, window, o.platform, desk);
+      loop.run();
+    }
+  }
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace vesk

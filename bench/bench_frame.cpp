@@ -8,6 +8,7 @@
 
 #include "engine/reflect.h"
 #include "engine/services/gfx.h"
+#include "engine/services/null_gfx.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
@@ -16,29 +17,13 @@
 namespace {
 using namespace vesk;
 
-class NullGfx : public Gfx {
- public:
-  Picture load_picture(std::string_view) override { return Picture{0}; }
-  Picture make_picture(int, int) override { return Picture{1}; }
-  void set_pixels(Picture, const Image&) override {}
-  Vec2 picture_size(Picture) override { return {100, 100}; }
-  int layout_text(std::string_view text, const TextStyle& s, float, float,
-                  std::vector<TextVertex>& out) override {
-    out.assign(text.size() * 4, TextVertex{{0, 0}, {0, 0}, s.color});
-    return 0;
-  }
-  void begin_frame() override {}
-  void draw_picture(Picture, Rect, float, Color, float) override { ++draws; }
-  void draw_rect(Rect, Color) override { ++draws; }
-  void draw_text(int, std::span<const TextVertex>, Vec2, float) override { ++draws; }
-  void draw_overlay(Picture, Rect, Color) override {}
-  void end_frame() override {}
-  Vec2 screen_size() const override { return {1080, 2340}; }
-  Vec2 screen_to_canvas(Vec2 p) const override { return p; }
-  Vec2 canvas_to_screen(Vec2 p) const override { return p; }
-  bool read_screen(Image&) override { return false; }
-  long draws = 0;
-};
+// The renderer of a real screen's size whose pictures are 100 px square, drawing nothing.
+NullGfx make_null_gfx() {
+  NullGfx g;
+  g.screen = {1080, 2340};
+  g.picture_extent = {100, 100};
+  return g;
+}
 
 void build(World& w) {
   // 300 objects: a strip of 260 panels mostly off screen and inactive, plus 40 live UI ones.
@@ -65,7 +50,7 @@ void build(World& w) {
 }
 
 void BM_SceneFrame(benchmark::State& state) {
-  NullGfx gfx;
+  NullGfx gfx = make_null_gfx();
   World w{Services{.gfx = &gfx}};
   build(w);
   FrameInput in;

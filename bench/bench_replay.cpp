@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "engine/log.h"
 #include "engine/services/services.h"
 #include "engine/services/store.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/device_desktop.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "backends/sdl/gfx_sdl.h"
 #include "backends/sdl/png_encode.h"
 #include "engine/services/gfx.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "backends/linux/store_sqlite.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/services/store.h"
 #include "engine/world.h"
 #include "figures.h"

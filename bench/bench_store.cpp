@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/store_sqlite.h"
+#include "backends/sqlite/store_sqlite.h"
 
 namespace vesk {
 namespace {

@@ -1,4 +1,5 @@
-// A Gfx in front of the real one that can write down one frame's drawing, and the same
+// A renderer in front of the real one (pictures, text and geometry pass through the null
+// renderer's forwarding) that can write down one frame's drawing, and the same
 // drawing done with SDL alone: the floor of a game frame is SDL putting the same pictures,
 // rectangles and glyph quads on the same 1080x2340 software surface.
 #pragma once
@@ -14,10 +15,11 @@
 #include <vector>
 
 #include "engine/services/gfx.h"
+#include "engine/services/null_gfx.h"
 
 namespace vesk::figures {
 
-class RecordingGfx final : public Gfx {
+class RecordingGfx final : public NullGfx {
  public:
   enum class Kind { Picture, Rect, Text, Overlay };
   struct Call {
@@ -36,7 +38,7 @@ class RecordingGfx final : public Gfx {
     int w = 0, h = 0;
   };
 
-  explicit RecordingGfx(std::unique_ptr<Gfx> inner) : inner_(std::move(inner)) {}
+  explicit RecordingGfx(std::unique_ptr<Gfx> inner) : NullGfx(*inner), inner_(std::move(inner)) {}
 
   // Draw through to the real renderer (a game frame) or not at all (everything but drawing).
   void set_forward(bool on) { forward_ = on; }
@@ -66,11 +68,6 @@ class RecordingGfx final : public Gfx {
     inner_->set_pixels(p, pixels);
     if (p) sources_[p.id] = {"", pixels.w, pixels.h};
   }
-  Vec2 picture_size(Picture p) override { return inner_->picture_size(p); }
-  int layout_text(std::string_view text, const TextStyle& style, float box_w, float box_h,
-                  std::vector<TextVertex>& out) override {
-    return inner_->layout_text(text, style, box_w, box_h, out);
-  }
   void begin_frame() override {
     if (forward_) inner_->begin_frame();
   }
@@ -99,10 +96,6 @@ class RecordingGfx final : public Gfx {
   void end_frame() override {
     if (forward_) inner_->end_frame();
   }
-  Vec2 screen_size() const override { return inner_->screen_size(); }
-  Vec2 screen_to_canvas(Vec2 px) const override { return inner_->screen_to_canvas(px); }
-  Vec2 canvas_to_screen(Vec2 c) const override { return inner_->canvas_to_screen(c); }
-  bool read_screen(Image& out) override { return inner_->read_screen(out); }
 
  private:
   std::unique_ptr<Gfx> inner_;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "backends/linux/store_sqlite.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/services/services.h"
 #include "fuzz_common.h"
 #include "tools/runner.h"

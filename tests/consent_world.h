@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/services/gfx.h"
-#include "fake_gfx.h"
+#include "engine/services/null_gfx.h"
 #include "spine_world.h"
 
 namespace vesk::test {
 
-class PathGfx final : public FakeGfx {
+class PathGfx final : public NullGfx {
  public:
   PathGfx() { screen = {1080, 2340}; }
   std::vector<std::string> loaded;  // every load_picture call, in order

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/store_sqlite.h"
 #include "backends/offscreen/audio_null.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/scene_file.h"
 #include "engine/services/audio.h"
 #include "engine/services/store.h"

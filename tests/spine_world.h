@@ -11,19 +11,19 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/linux/device_desktop.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "engine/scene_file.h"
 #include "engine/services/audio.h"
 #include "engine/services/gfx.h"
+#include "engine/services/null_gfx.h"
 #include "engine/services/store.h"
 #include "engine/world.h"
-#include "fake_gfx.h"
 #include "trace_recorder.h"
 
 namespace vesk::test {
 
 // Records every overlay draw, frame by frame (a frame is begin_frame .. end_frame).
-class RecordingGfx final : public FakeGfx {
+class RecordingGfx final : public NullGfx {
  public:
   struct Overlay {
     Picture picture;

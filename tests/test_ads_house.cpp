@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "backends/linux/ads_house.h"
-#include "backends/linux/device_desktop.h"
+#include "backends/common/ads_house.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "engine/reflect.h"
 #include "engine/world.h"
 #include "spine_world.h"

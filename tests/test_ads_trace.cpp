@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/store_sqlite.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "game/settings/links.h"
 #include "tools/runner.h"
 #include "trace_recorder.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/store_sqlite.h"
 #include "backends/offscreen/audio_null.h"
 #include "backends/sdl/audio_sdl.h"
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/services/audio.h"
 #include "engine/services/gfx.h"
 #include "engine/services/store.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/linux/device_desktop.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "engine/services/device.h"
 #include "trace_recorder.h"
 

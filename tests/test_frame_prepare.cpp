@@ -7,15 +7,15 @@
 
 #include "engine/log.h"
 #include "engine/services/gfx.h"
+#include "engine/services/null_gfx.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "fake_gfx.h"
 
 namespace vesk {
 namespace {
 
 // Writes down what reaches the renderer, in order.
-class OrderGfx final : public FakeGfx {
+class OrderGfx final : public NullGfx {
  public:
   void begin_frame() override { calls.push_back("begin"); }
   void draw_picture(Picture p, Rect dst, float, Color, float) override {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/services/gfx.h"
+#include "engine/services/null_gfx.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "fake_gfx.h"
 
 namespace vesk {
 namespace {
@@ -34,7 +34,7 @@ class LabelLayout : public ::testing::Test {
   }
   float alpha() { return label->mesh()[0].color.a; }
 
-  FakeGfx gfx;  // counts the layouts
+  NullGfx gfx;  // counts the layouts
   World world;
   UiLabel* label = nullptr;
   UiImage* owner = nullptr;

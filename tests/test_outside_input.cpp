@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/device_desktop.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "child_process.h"
 #include "engine/services/device.h"
 #include "game/settings/links.h"

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "backends/linux/store_sqlite.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/services/audio.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/device_desktop.h"
 #include "backends/linux/share_desktop.h"
 #include "backends/offscreen/ads_offscreen.h"
+#include "backends/offscreen/device_offscreen.h"
 #include "backends/sdl/gfx_sdl.h"
 #include "backends/sdl/png_encode.h"
 #include "engine/scene_file.h"

@@ -20,7 +20,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "backends/linux/store_sqlite.h"
+#include "backends/linux/data_folder.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/log.h"
 #include "engine/trace.h"
 

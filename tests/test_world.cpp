@@ -11,10 +11,10 @@
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/scene_file.h"
+#include "engine/services/null_gfx.h"
 #include "engine/services/store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "fake_gfx.h"
 
 using namespace vesk;
 
@@ -353,7 +353,7 @@ TEST(WorldStore, AFailedCommitIsCountedOnceAndNotRetriedWithoutNewWrites) {
 
 namespace {
 // Counts what reaches the renderer.
-class CountingGfx : public FakeGfx {
+class CountingGfx : public NullGfx {
  public:
   void begin_frame() override { ++begun; }
   void draw_picture(Picture, Rect, float, Color, float) override { ++draws; }

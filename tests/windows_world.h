@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/linux/device_desktop.h"
-#include "backends/linux/store_sqlite.h"
 #include "backends/offscreen/audio_null.h"
+#include "backends/offscreen/device_offscreen.h"
+#include "backends/sqlite/store_sqlite.h"
 #include "engine/reflect.h"
 #include "engine/scene_file.h"
 #include "engine/services/audio.h"

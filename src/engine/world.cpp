@@ -8,6 +8,7 @@
 #include "engine/scene_file.h"
 #include "engine/services/ads.h"
 #include "engine/services/gfx.h"
+#include "engine/services/null_gfx.h"
 #include "engine/services/store.h"
 #include "engine/trace.h"
 
@@ -268,41 +269,6 @@ void World::draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation) {
   }
 }
 
-namespace {
-// Stands in for the renderer in frames nobody looks at: layout and sizes come from the real
-// one, so components behave exactly as in a drawn frame, but no pixel is touched. With
-// `announce` it tells the renderer each picture the frame will draw, so a scene's first
-// frame can decode all of them side by side before drawing any.
-class DryGfx final : public Gfx {
- public:
-  explicit DryGfx(Gfx& real, bool announce = false) : real_(real), announce_(announce) {}
-  Picture load_picture(std::string_view path) override { return real_.load_picture(path); }
-  Picture make_picture(int w, int h) override { return real_.make_picture(w, h); }
-  void set_pixels(Picture p, const Image& px) override { real_.set_pixels(p, px); }
-  Vec2 picture_size(Picture p) override { return real_.picture_size(p); }
-  int layout_text(std::string_view text, const TextStyle& style, float w, float h,
-                  std::vector<TextVertex>& out) override {
-    return real_.layout_text(text, style, w, h, out);
-  }
-  void begin_frame() override {}
-  void draw_picture(Picture p, Rect dst, float, Color, float) override {
-    if (announce_) real_.prepare_picture(p, dst);
-  }
-  void draw_rect(Rect, Color) override {}
-  void draw_text(int, std::span<const TextVertex>, Vec2, float) override {}
-  void draw_overlay(Picture, Rect, Color) override {}
-  void end_frame() override {}
-  Vec2 screen_size() const override { return real_.screen_size(); }
-  Vec2 screen_to_canvas(Vec2 p) const override { return real_.screen_to_canvas(p); }
-  Vec2 canvas_to_screen(Vec2 p) const override { return real_.canvas_to_screen(p); }
-  bool read_screen(Image& out) override { return real_.read_screen(out); }
-
- private:
-  Gfx& real_;
-  bool announce_;
-};
-}  // namespace
-
 bool World::wants_pixels() const {
   if (draw_all_ || draw_requested_) return true;
   for (const Waiting& w : waiting_)
@@ -313,7 +279,7 @@ bool World::wants_pixels() const {
 void World::draw(Gfx& gfx, bool pixels) {
   if (pixels && prepare_) {
     prepare_ = false;
-    DryGfx prepare(gfx, true);
+    NullGfx prepare(gfx, true);
     for (size_t i = 0; i < roots_.size(); ++i) {
       Object& r = *roots_[i];
       draw_tree(prepare, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
@@ -440,7 +406,7 @@ void World::frame(const FrameInput& in) {
   const bool pixels = services_.gfx && wants_pixels();
   draw_requested_ = false;
   if (services_.gfx) {
-    DryGfx dry(*services_.gfx);
+    NullGfx dry(*services_.gfx);
     draw(pixels ? *services_.gfx : static_cast<Gfx&>(dry), pixels);
   }
   {

@@ -7,6 +7,17 @@
 //
 // VESK_OP and VESK_FIELD stringize the member, so the name and the code cannot drift apart.
 // VESK_OPS adds operations made by a function (a numbered family such as STAGE001..STAGE210).
+//
+// A base class that several components share declares its entries once, and each derived
+// table inherits them:
+//
+//   class DialLock : public Component { public: VESK_BASE(DialLock) void AnswerButton(); ... };
+//   VESK_BASE_TYPE(DialLock, VESK_OP(AnswerButton), VESK_FIELD(PanelRooms))   // dial_lock.cpp
+//   VESK_TYPE(Veskbox1Answer, VESK_INHERIT(DialLock), VESK_OP(STAGE017))       // the lock's .cpp
+//
+// The game's code is linked as an OBJECT library rather than a static one: a component's
+// table registers itself from a static initialiser in its own file, which nothing else refers
+// to, so a static library's linker would drop it and scenes could not name the component.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -132,17 +143,21 @@ std::string set_field(std::vector<T>& out, const SceneValue& v, LoadContext& ctx
 namespace detail {
 using TypeEntry = std::variant<OpInfo, FieldInfo, void (*)(TypeInfo&)>;
 
+inline void add_entries(TypeInfo& info, std::initializer_list<TypeEntry> entries) {
+  for (const auto& e : entries) {
+    if (auto* op = std::get_if<OpInfo>(&e)) info.ops.push_back(*op);
+    if (auto* f = std::get_if<FieldInfo>(&e)) info.fields.push_back(*f);
+    if (auto* gen = std::get_if<void (*)(TypeInfo&)>(&e)) (*gen)(info);
+  }
+}
+
 template <class T>
 TypeInfo make_type_info(const char* name, std::initializer_list<TypeEntry> entries) {
   TypeInfo info;
   info.name = name;
   info.make = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
   info.is_a = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-  for (const auto& e : entries) {
-    if (auto* op = std::get_if<OpInfo>(&e)) info.ops.push_back(*op);
-    if (auto* f = std::get_if<FieldInfo>(&e)) info.fields.push_back(*f);
-    if (auto* gen = std::get_if<void (*)(TypeInfo&)>(&e)) (*gen)(info);
-  }
+  add_entries(info, entries);
   return info;
 }
 
@@ -181,3 +196,13 @@ struct TypeRegistrar {
            ::vesk::LoadContext& x) { return ::vesk::set_field(static_cast<Self&>(c).m, v, x); } \
   }
 #define VESK_OPS(fn) static_cast<void (*)(::vesk::TypeInfo&)>(fn)
+
+// Inside a shared base's class body; its entries then go in VESK_BASE_TYPE, in its .cpp file.
+#define VESK_BASE(T) static void vesk_base_entries(::vesk::TypeInfo& info);
+#define VESK_BASE_TYPE(T, ...)                        \
+  void T::vesk_base_entries(::vesk::TypeInfo& info) { \
+    using Self [[maybe_unused]] = T;                  \
+    ::vesk::detail::add_entries(info, {__VA_ARGS__}); \
+  }
+// In a derived type's table: the base's operations and fields, where it stands.
+#define VESK_INHERIT(Base) VESK_OPS(&Base::vesk_base_entries)

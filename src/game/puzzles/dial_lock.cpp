@@ -10,6 +10,10 @@
 
 namespace vesk {
 
+VESK_BASE_TYPE(DialLock, VESK_FIELD(PanelRooms), VESK_FIELD(boxButton), VESK_FIELD(boxPicture),
+               VESK_FIELD(combination), VESK_OP(PushBotton1), VESK_OP(PushBotton2),
+               VESK_OP(PushBotton3), VESK_OP(AnswerButton))
+
 namespace {
 constexpr int kDialSound = 3;
 constexpr int kOpenSound = 4;

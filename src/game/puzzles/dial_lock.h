@@ -30,6 +30,7 @@ inline constexpr LockDesign kVeskbox4{3, kFlagIdou07Visited, kNoLockFlag, 107};
 
 class DialLock : public Component {
  public:
+  VESK_BASE(DialLock)
   static constexpr int NUMBER0 = 0, NUMBER1 = 1, NUMBER2 = 2, NUMBER3 = 3, NUMBER4 = 4, NUMBER5 = 5,
                        NUMBER6 = 6, NUMBER7 = 7, NUMBER8 = 8, NUMBER9 = 9;
 

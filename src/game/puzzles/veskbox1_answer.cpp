@@ -2,9 +2,7 @@
 
 namespace vesk {
 
-VESK_TYPE(Veskbox1Answer, VESK_FIELD(PanelRooms), VESK_FIELD(boxButton), VESK_FIELD(boxPicture),
-          VESK_FIELD(combination), VESK_OP(PushBotton1), VESK_OP(PushBotton2), VESK_OP(PushBotton3),
-          VESK_OP(AnswerButton), VESK_OP(STAGE017))
+VESK_TYPE(Veskbox1Answer, VESK_INHERIT(DialLock), VESK_OP(STAGE017))
 
 void Veskbox1Answer::STAGE017() { show_target(); }
 

@@ -22,6 +22,30 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "setup: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+# Another apt-get (an unattended upgrade, a second terminal) may hold the package locks: wait
+# for it, up to LOCK_WAIT seconds, rather than fail at once. apt waits on the dpkg lock by
+# itself; some versions give up on the lists lock of `update` at once, so that step retries.
+LOCK_WAIT=${VESK_APT_LOCK_WAIT:-600}
+APT="$SUDO apt-get -o DPkg::Lock::Timeout=$LOCK_WAIT"
+waited=0
+while :; do
+  if err=$($APT update -qq 2>&1 >/dev/null); then break; fi
+  case "$err" in
+  *"Could not get lock"* | *"Unable to lock"*)
+    if [ "$waited" -ge "$LOCK_WAIT" ]; then
+      printf '%s\n' "$err" >&2
+      echo "setup: another apt-get still holds the lock after ${LOCK_WAIT}s" >&2
+      exit 1
+    fi
+    [ "$waited" -eq 0 ] && echo "setup: waiting for another apt-get to finish"
+    sleep 5
+    waited=$((waited + 5))
+    ;;
+  *)
+    printf '%s\n' "$err" >&2
+    exit 1
+    ;;
+  esac
+done
 # shellcheck disable=SC2086
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+$APT install -y -qq --no-install-recommends $missing

@@ -36,7 +36,7 @@ class BenchScreen {
     gfx->begin_frame();
     gfx->draw_picture(room, Rect{0, 0, kCanvasWidth, kCanvasHeight}, 0, Color{}, 1);
     gfx->draw_picture(logo, Rect{340, 300, 400, 400}, 12, Color{}, 1);
-    gfx->draw_rect(Rect{230, 1400, 620, 160}, Color{0.25f, 0.5f, 0.75f, 1});
+    gfx->draw_rect(Rect{230, 1400, 620, 160}, Color{0.25f, 0.5f, 0.75f, 1}, 0);
     gfx->end_frame();
     path = folder_ + "/shared img.png";
   }

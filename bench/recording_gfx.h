@@ -75,9 +75,9 @@ class RecordingGfx final : public NullGfx {
     if (recording_) calls_.push_back({Kind::Picture, p, dst, rotation, tint, fill, -1, {}, {}});
     if (forward_) inner_->draw_picture(p, dst, rotation, tint, fill);
   }
-  void draw_rect(Rect dst, Color color) override {
-    if (recording_) calls_.push_back({Kind::Rect, {}, dst, 0, color, 1, -1, {}, {}});
-    if (forward_) inner_->draw_rect(dst, color);
+  void draw_rect(Rect dst, Color color, float rotation) override {
+    if (recording_) calls_.push_back({Kind::Rect, {}, dst, rotation, color, 1, -1, {}, {}});
+    if (forward_) inner_->draw_rect(dst, color, rotation);
   }
   void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
                  float rotation) override {

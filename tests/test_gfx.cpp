@@ -93,7 +93,7 @@ TEST_F(GfxTest, BarsStayBlackAndOverlaysCoverTheWholeScreen) {
   gfx_set_screen_size(*gfx_, 2340, 1080);
   gfx_->begin_frame();
   // Reaches far past the canvas: the bars must not show it.
-  gfx_->draw_rect({-500, -500, 2080, 2920}, {1, 1, 1, 1});
+  gfx_->draw_rect({-500, -500, 2080, 2920}, {1, 1, 1, 1}, 0);
   gfx_->end_frame();
   Image img = frame();
   ASSERT_EQ(img.w, 2340);
@@ -431,14 +431,23 @@ TEST_F(GfxTest, DrawsRectsAndPicturesWithTintFillAndRotation) {
   }
 
   gfx_->begin_frame();
-  gfx_->draw_rect({100, 100, 200, 100}, {1, 0, 0, 1});
-  gfx_->draw_rect({100, 300, 200, 100}, {1, 1, 1, 0.5f});
+  gfx_->draw_rect({100, 100, 200, 100}, {1, 0, 0, 1}, 0);
+  gfx_->draw_rect({100, 300, 200, 100}, {1, 1, 1, 0.5f}, 0);
   gfx_->end_frame();
   Image img = frame();
   expect_pixel(img, 150, 150, red);
   expect_pixel(img, 299, 199, red);
   expect_pixel(img, 301, 150, black);
   expect_pixel(img, 150, 350, {128, 128, 128, 255});
+
+  // A quarter turn stands a 400 x 100 bar upright about its centre (600, 1050).
+  gfx_->begin_frame();
+  gfx_->draw_rect({400, 1000, 400, 100}, {1, 0, 0, 1}, 90);
+  gfx_->end_frame();
+  img = frame();
+  expect_pixel(img, 600, 1200, red);
+  expect_pixel(img, 600, 900, red);
+  expect_pixel(img, 750, 1050, black);
 }
 
 TEST_F(GfxTest, LoadsPictureFilesLazilyAndOnce) {

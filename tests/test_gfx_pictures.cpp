@@ -63,7 +63,7 @@ TEST_F(GfxPictures, AMostlyTransparentPictureLandsWhereTheWholeOneWould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gfx_->begin_frame();
-    gfx_->draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1});
+    gfx_->draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1}, 0);
     gfx_->draw_picture(corner, c.dst, c.rotation, {1, 1, 1, 1}, c.fill);
     gfx_->end_frame();
     Image img = frame();
@@ -82,7 +82,7 @@ TEST_F(GfxPictures, APictureWithNothingVisibleDrawsNothing) {
         "fill-opacity=\"0\"/></svg>");
   Picture empty = gfx_->load_picture("empty.svg");
   gfx_->begin_frame();
-  gfx_->draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1});
+  gfx_->draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, {0, 0, 1, 1}, 0);
   gfx_->draw_picture(empty, {100, 100, 400, 400}, 0, {1, 1, 1, 1}, 1);
   gfx_->draw_overlay(empty, {0, 0, 1080, 1920}, {1, 1, 1, 1});
   gfx_->end_frame();

@@ -278,6 +278,55 @@ TEST_F(WorldTest, ATapReachesTheTopmostControlOnly) {
   EXPECT_EQ(events, (std::vector<std::string>{"Over:Click"}));
 }
 
+// A turned bar (400 x 100, a quarter turn: upright on screen) answers where it is drawn,
+// whether it turns itself or sits in a turned parent; a plain-colour one is drawn turned too.
+TEST_F(WorldTest, TurnedObjectsAnswerTapsAndDrawWhereTheyAreTurned) {
+  struct Case {
+    const char* name;
+    float own, parent;
+    Vec2 tap;
+    bool hits;
+  };
+  const Case cases[] = {
+      {"unturned, along the bar", 0, 0, {540 + 150, 960}, true},
+      {"unturned, across it", 0, 0, {540, 960 + 150}, false},
+      {"turned, along the bar", 90, 0, {540 + 150, 960}, false},
+      {"turned, across it", 90, 0, {540, 960 + 150}, true},
+      {"turned by its parent", 0, 90, {540, 960 - 150}, true},
+      {"turned by its parent, off it", 0, 90, {540 - 150, 960}, false},
+      {"an eighth turn, on the diagonal", 45, 0, {540 + 100, 960 + 100}, true},
+      {"an eighth turn, off it", 45, 0, {540 + 100, 960 - 100}, false},
+  };
+  for (const Case& c : cases) {
+    World w{Services{}};
+    Object& parent = w.create_object("Parent");
+    parent.set_rotation(c.parent);
+    Object& bar = w.create_object("Bar", &parent);
+    bar.set_size({400, 100});
+    bar.set_rotation(c.own);
+    auto& b = bar.add<UiButton>();
+    Probe& p = bar.add<Probe>();
+    b.onClick.push_back(Binding{Ref<Component>(&p), Probe::static_type().find_op("Click")});
+    w.frame(in);
+    events.clear();
+    w.tap(c.tap);
+    EXPECT_EQ(saw("Bar:Click"), c.hits) << c.name;
+  }
+
+  struct TurnSeen : NullGfx {
+    std::vector<float> turns;
+    void draw_rect(Rect, Color, float rotation) override { turns.push_back(rotation); }
+  } gfx;
+  World drawn{Services{.gfx = &gfx}};
+  drawn.set_draw_all(true);
+  Object& bar = drawn.create_object("Bar");
+  bar.set_size({400, 100});
+  bar.set_rotation(30);
+  bar.add<UiImage>().color = {1, 0, 0, 1};
+  drawn.frame(in);
+  EXPECT_EQ(gfx.turns, (std::vector<float>{30}));
+}
+
 TEST_F(WorldTest, FindsActiveObjectsByNameOrPath) {
   Object& a = world.create_object("A");
   Object& b = world.create_object("B");
@@ -357,7 +406,7 @@ class CountingGfx : public NullGfx {
  public:
   void begin_frame() override { ++begun; }
   void draw_picture(Picture, Rect, float, Color, float) override { ++draws; }
-  void draw_rect(Rect, Color) override { ++draws; }
+  void draw_rect(Rect, Color, float) override { ++draws; }
   void draw_text(int, std::span<const TextVertex>, Vec2, float) override { ++draws; }
   bool read_screen(Image&) override { return true; }
   int begun = 0, draws = 0;

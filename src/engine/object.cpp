@@ -64,13 +64,6 @@ void Object::set_parent(Object* parent) {
   world_->on_activity_changed(*this);
 }
 
-static Vec2 rotate(Vec2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * 3.14159265358979f / 180.0f;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 Vec2 Object::canvas_center() const {
   Vec2 base{kCanvasWidth / 2, kCanvasHeight / 2};
   float rot = 0;
@@ -78,7 +71,7 @@ Vec2 Object::canvas_center() const {
     base = parent_->canvas_center();
     rot = parent_->canvas_rotation();
   }
-  Vec2 off = rotate({pos_.x, pos_.y}, rot);
+  Vec2 off = rotated({pos_.x, pos_.y}, rot);
   return {base.x + off.x, base.y + off.y};
 }
 

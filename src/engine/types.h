@@ -1,5 +1,6 @@
 // Small value types shared by every engine module.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace vesk {
@@ -7,6 +8,14 @@ namespace vesk {
 struct Vec2 {
   float x = 0, y = 0;
 };
+
+// v turned by `degrees` about the origin; positive turns clockwise on screen (y grows down).
+inline Vec2 rotated(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * 3.14159265358979f / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
 
 // Local position in canvas units; z is carried for scripts and never affects drawing order.
 struct Vec3 {

@@ -34,8 +34,10 @@ void UiImage::on_draw(Gfx& gfx, Vec2 center, float rotation) {
   float fill = std::clamp(fillAmount, 0.0f, 1.0f);
   if (picture)
     gfx.draw_picture(picture, r, rotation, color, fill);
-  else if (color.a > 0)
-    gfx.draw_rect({r.x, r.y, r.w * fill, r.h}, color);
+  else if (color.a > 0) {
+    Vec2 c = filled_centre(r, fill, rotation);
+    gfx.draw_rect({c.x - r.w * fill / 2, c.y - r.h / 2, r.w * fill, r.h}, color, rotation);
+  }
 }
 
 // ---- label ----
@@ -152,10 +154,10 @@ void UiSlider::set_value(float v) {
 void UiSlider::on_draw(Gfx& gfx, Vec2 center, float) {
   Rect r = rect_at(center, object().size());
   Rect track{r.x, r.y + r.h * 0.4f, r.w, r.h * 0.2f};
-  gfx.draw_rect(track, trackColor);
-  gfx.draw_rect({track.x, track.y, track.w * value, track.h}, fillColor);
+  gfx.draw_rect(track, trackColor, 0);
+  gfx.draw_rect({track.x, track.y, track.w * value, track.h}, fillColor, 0);
   float hx = r.x + r.w * value;
-  gfx.draw_rect({hx - r.h * 0.3f, r.y + r.h * 0.2f, r.h * 0.6f, r.h * 0.6f}, fillColor);
+  gfx.draw_rect({hx - r.h * 0.3f, r.y + r.h * 0.2f, r.h * 0.6f, r.h * 0.6f}, fillColor, 0);
 }
 
 bool UiSlider::on_tap() {
@@ -241,7 +243,7 @@ void UiDropdown::on_modal_tap(Vec2 p) {
 }
 
 void UiDropdown::on_modal_draw(Gfx& gfx) {
-  gfx.draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, listColor);
+  gfx.draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, listColor, 0);
   int per = rows_per_page();
   int n = static_cast<int>(opts_.size());
   TextStyle style;
@@ -258,7 +260,7 @@ void UiDropdown::on_modal_draw(Gfx& gfx) {
   for (int r = 0; r < per && first_ + r < n; ++r) {
     const Option& o = opts_[static_cast<size_t>(first_ + r)];
     float y = (r + 1) * rowHeight;
-    if (first_ + r == value) gfx.draw_rect({0, y, kCanvasWidth, rowHeight}, {1, 1, 1, 0.15f});
+    if (first_ + r == value) gfx.draw_rect({0, y, kCanvasWidth, rowHeight}, {1, 1, 1, 0.15f}, 0);
     float indent = 30;
     if (o.picture) {
       float h = rowHeight * 0.7f;

@@ -19,13 +19,6 @@ namespace {
 // whose time reads 0.3 or 4, never one frame late.
 constexpr double kTimeEpsilon = 1e-6;
 
-Vec2 rotate(Vec2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * 3.14159265358979f / 180.0f;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 template <class F>
 void for_subtree(Object& o, F&& f) {
   f(o);
@@ -264,7 +257,7 @@ void World::draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation) {
   }
   for (size_t i = 0; i < o.children_.size(); ++i) {
     Object& ch = *o.children_[i];
-    Vec2 off = rotate({ch.pos_.x, ch.pos_.y}, rotation);
+    Vec2 off = rotated({ch.pos_.x, ch.pos_.y}, rotation);
     draw_tree(gfx, ch, {center.x + off.x, center.y + off.y}, rotation + ch.rot_);
   }
 }
@@ -301,12 +294,14 @@ Object* World::hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const {
   // Children are drawn over their parent, and later siblings over earlier ones.
   for (size_t i = o.children_.size(); i-- > 0;) {
     Object& ch = *o.children_[i];
-    Vec2 off = rotate({ch.pos_.x, ch.pos_.y}, rotation);
+    Vec2 off = rotated({ch.pos_.x, ch.pos_.y}, rotation);
     if (Object* h = hit_tree(ch, {center.x + off.x, center.y + off.y}, rotation + ch.rot_, p))
       return h;
   }
-  Rect r{center.x - o.size_.x / 2, center.y - o.size_.y / 2, o.size_.x, o.size_.y};
-  if (!r.contains(p)) return nullptr;
+  // The tap in the object's own frame, so a turned object answers where it is drawn.
+  Vec2 local = rotated({p.x - center.x, p.y - center.y}, -rotation);
+  Rect r{-o.size_.x / 2, -o.size_.y / 2, o.size_.x, o.size_.y};
+  if (!r.contains(local)) return nullptr;
   for (auto& c : o.components_)
     if (c->alive_ && c->enabled_ && c->catches_taps()) return &o;
   return nullptr;

@@ -185,7 +185,8 @@ class SdlGfx final : public Gfx {
   }
   void begin_frame() override;
   void draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) override;
-  void draw_rect(Rect dst, Color color) override;
+  void draw_rect(Rect dst, Color color, float rotation) override;
+  void fill_turned(Rect dst, Color color, float rotation);
   void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
                  float rotation) override;
   void draw_overlay(Picture p, Rect screen_px, Color tint) override;
@@ -731,7 +732,8 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   if (!t) {
     // A file that would not decode (said once, when it failed) shows as its tinted rectangle,
     // as an element without a picture does, rather than as nothing at all.
-    draw_rect({dst.x, dst.y, dst.w * fill, dst.h}, tint);
+    Vec2 c = filled_centre(dst, fill, rotation);
+    draw_rect({c.x - dst.w * fill / 2, c.y - dst.h / 2, dst.w * fill, dst.h}, tint, rotation);
     return;
   }
   const Pic& pic = pics_[p.id];
@@ -757,10 +759,14 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
-void SdlGfx::draw_rect(Rect dst, Color color) {
+void SdlGfx::draw_rect(Rect dst, Color color, float rotation) {
   if (!frame_ready() || color.a <= 0) return;
   if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w;
   if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h;
+  if (std::fmod(rotation, 360.0f) != 0) {
+    fill_turned(dst, color, rotation);
+    return;
+  }
   if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
   set_clip(true);
   SDL_SetRenderDrawColor(renderer_.get(), to_byte(color.r), to_byte(color.g), to_byte(color.b),
@@ -776,6 +782,27 @@ void SdlGfx::draw_rect(Rect dst, Color color) {
   else
     fill(d, {to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)});
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+// Two triangles of one colour, turned about the rectangle's centre as a picture would be.
+void SdlGfx::fill_turned(Rect dst, Color color, float rotation) {
+  set_clip(true);
+  const SDL_Color c{to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
+  const Vec2 centre{dst.x + dst.w / 2, dst.y + dst.h / 2};
+  const Vec2 corners[4] = {{-dst.w / 2, -dst.h / 2},
+                           {dst.w / 2, -dst.h / 2},
+                           {dst.w / 2, dst.h / 2},
+                           {-dst.w / 2, dst.h / 2}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = rotated(corners[i], rotation);
+    v[i].position = {box_.ox + (centre.x + p.x) * box_.scale,
+                     box_.oy + (centre.y + p.y) * box_.scale};
+    v[i].color = c;
+    v[i].tex_coord = {0, 0};
+  }
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_.get(), nullptr, v, 4, kQuad, 6);
 }
 
 // The software renderer blends a filled rectangle pixel by pixel with a division per channel,

@@ -35,6 +35,13 @@ struct Image {
   std::vector<uint8_t> rgba;  // w * h * 4 bytes, rows top to bottom
 };
 
+// The centre of the left `fill` share of `r` once `r` is turned by `rotation` about its own
+// centre: where a partly filled, turned rectangle is drawn.
+inline Vec2 filled_centre(Rect r, float fill, float rotation) {
+  Vec2 shift = rotated({-r.w * (1 - fill) / 2, 0}, rotation);
+  return {r.x + r.w / 2 + shift.x, r.y + r.h / 2 + shift.y};
+}
+
 class Gfx {
  public:
   virtual ~Gfx() = default;
@@ -57,7 +64,8 @@ class Gfx {
   // `dst` is the unrotated rectangle; `rotation` turns it about its centre (degrees,
   // clockwise); `fill` (0..1) keeps the left part, as a horizontal fill.
   virtual void draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) = 0;
-  virtual void draw_rect(Rect dst, Color color) = 0;
+  // A plain colour, turned as a picture is.
+  virtual void draw_rect(Rect dst, Color color, float rotation) = 0;
   // Vertices in canvas units, offset by `origin` and turned by `rotation` degrees around it.
   virtual void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
                          float rotation) = 0;

@@ -44,7 +44,7 @@ class NullGfx : public Gfx {
     ++draws;
     if (announce_) real_->prepare_picture(p, dst);
   }
-  void draw_rect(Rect, Color) override { ++draws; }
+  void draw_rect(Rect, Color, float) override { ++draws; }
   void draw_text(int, std::span<const TextVertex>, Vec2, float) override { ++draws; }
   void draw_overlay(Picture, Rect, Color) override {}
   void end_frame() override {}

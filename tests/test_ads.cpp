@@ -84,7 +84,7 @@ TEST_F(OffscreenAdsTest, TracesNameUnitsByPlacement) {
 TEST(AdExtrasJson, EscapesWhatJsonCannotHoldBare) {
   EXPECT_EQ(ad_extras_json({}), "{}");
   EXPECT_EQ(ad_extras_json({{{"npa", "1"}, {"k\"ey", "a\\b\n"}}}),
-            "{\"npa\":\"1\",\"k\\\"ey\":\"a\\\\b\\u000a\"}");
+            "{\"npa\":\"1\",\"k\\\"ey\":\"a\\\\b\\n\"}");
 }
 
 // The return placement's pattern: on close, throw the interstitial away and request another.

@@ -1,31 +1,13 @@
 #include "backends/offscreen/ads_offscreen.h"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
+#include "engine/json.h"
 #include "engine/trace.h"
 
 namespace vesk {
 namespace {
-
-void append_json_text(std::string& out, std::string_view s) {
-  out += '"';
-  for (char ch : s) {
-    auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20 || u == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-}
 
 // Every state the game must handle: ready, not ready, and one it prints nothing for.
 const std::array<AdapterStatus, 3> kFakeAdapters = {
@@ -40,9 +22,9 @@ std::string ad_extras_json(const AdRequest& request) {
   std::string out = "{";
   for (const AdExtra& e : request.extras) {
     if (out.size() > 1) out += ',';
-    append_json_text(out, e.key);
+    append_json_string(out, e.key);
     out += ':';
-    append_json_text(out, e.value);
+    append_json_string(out, e.value);
   }
   out += '}';
   return out;

@@ -1,0 +1,63 @@
+// Reading the runner's scripts: lines into commands, the whole script checked before anything
+// runs. The language itself is described at the top of runner.cpp.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace vesk {
+
+struct TypeInfo;
+struct OpInfo;
+
+enum class Verb {
+  Frames,
+  Wait,
+  Tap,
+  Call,
+  Flag,  // also consent: `name` says which array
+  Store,
+  Network,
+  Back,
+  Pause,
+  Resume,
+  Select,
+  Slide,
+  AdsFill,
+  AdsClose,
+  ExpectFlag,
+  ExpectScene,
+  ExpectActive,
+  ExpectPos,
+  ExpectText,
+  ExpectSounds,
+  ExpectStore,
+  ExpectLog,
+  ExpectUrl,
+  ExpectQuit,
+  Shot,
+  Mark,
+};
+
+struct Command {
+  int line = 0;
+  Verb verb = Verb::Frames;
+  std::string name;  // object, flag array, store key, type, file or text, by verb
+  std::string text;  // expected text, log text or url
+  int64_t integer = 0;
+  double number = 0;
+  bool on = false;
+  Vec3 pos;
+  std::vector<int> sounds;
+  const TypeInfo* type = nullptr;
+  const OpInfo* op = nullptr;
+};
+
+// Reads every line of `text` into `out`. On the first bad line, returns false with `error`
+// as "LINE: what is wrong".
+bool read_script(std::string_view text, std::vector<Command>& out, std::string& error);
+
+}  // namespace vesk

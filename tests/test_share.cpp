@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -31,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::LogRecorder;
+using test::ScopedEnv;
 using test::TempFolder;
 
 constexpr std::string_view kScene =
@@ -42,9 +45,14 @@ constexpr std::string_view kScene =
     "  size 900 1400\n"
     "  component UiImage\n"
     "    color = \"#ff0000\"\n"
+    "object ShareFailed inactive\n"
+    "  size 900 120\n"
+    "  component UiImage\n"
+    "    color = \"#7a1f1f\"\n"
     "object Sharer\n"
     "  component Share\n"
-    "    Menuwindow = @Menuwindow\n";
+    "    Menuwindow = @Menuwindow\n"
+    "    ShareFailed = @ShareFailed\n";
 
 std::vector<uint8_t> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,10 +90,11 @@ struct ShareWorld {
   std::unique_ptr<World> world;
   FrameInput in;
 
-  ShareWorld() {
+  // `cache`: the cache folder option; none: a folder of the fixture's.
+  explicit ShareWorld(std::optional<std::string> cache = {}) {
     in.dt = 0.05;  // drawing a phone's screen in software is slow; the timing needs few frames
     DeviceOptions d;
-    d.cache_folder = folder.file("cache");
+    d.cache_folder = cache ? *cache : folder.file("cache");
     device = make_offscreen_device(d);
     scenes = std::make_unique<SceneLibrary>(VESK_SOURCE_DIR "/content", gfx.get(), nullptr);
     world = std::make_unique<World>(
@@ -106,6 +115,10 @@ struct ShareWorld {
     return {};
   }
   void set_backdrop(Color c) { world->find_active("Backdrop")->get<UiImage>()->color = c; }
+  bool notice_shown() const { return world->find_active("ShareFailed") != nullptr; }
+  void run(double seconds) {
+    for (double t0 = world->time(); world->time() < t0 + seconds - 1e-9;) world->frame(in);
+  }
 };
 
 TEST(Share, ASecondAfterGoShareTheScreenWithoutTheMenuGoesOutAsAnRgbPng) {
@@ -156,16 +169,129 @@ TEST(Share, TwoSharesLeaveOneFileHoldingTheSecondPicture) {
   EXPECT_EQ(centre[2], 0);
 }
 
-// An older picture, or none, must not go out as if it were this one.
-TEST(Share, AFailedWriteSharesNothing) {
+// An older picture, or none, must not go out as if it were this one; and the player is told.
+TEST(Share, AFailedWriteSharesNothingAndShowsTheNoticeForAWhile) {
   LogRecorder log;
   ShareWorld w;
   fs::create_directories(w.file());  // nothing can replace a folder by that name
+  EXPECT_FALSE(w.notice_shown());
   EXPECT_FALSE(w.share());
   EXPECT_TRUE(w.sheet.shared().empty());
   bool reported = false;
   for (const std::string& l : log.lines) reported = reported || l.find("cannot share") == 0;
   EXPECT_TRUE(reported);
+  EXPECT_TRUE(w.notice_shown());
+  w.run(Share::kNoticeSeconds - 0.6);  // share() ran half a second past the failure
+  EXPECT_TRUE(w.notice_shown());
+  w.run(0.2);
+  EXPECT_FALSE(w.notice_shown());
+  // The next share that works shows no notice.
+  fs::remove(w.file());
+  ASSERT_TRUE(w.share());
+  EXPECT_FALSE(w.notice_shown());
+}
+
+// Another local user who can write the cache folder plants links where the game writes: at the
+// picture's own name and at every name the old temporary file could have had. None is
+// followed; the picture replaces the link at its name, and the files they point at stay as
+// they were.
+TEST(Share, LinksPlantedInTheCacheFolderAreNeverFollowed) {
+  LogRecorder log;
+  ShareWorld w;
+  const std::string victim = w.folder.file("victim"), folder = w.device->cache_folder();
+  std::ofstream(victim) << "the player's file";
+  ASSERT_EQ(symlink(victim.c_str(), w.file().c_str()), 0);
+  for (int pid = getpid() - 50; pid < getpid() + 50; ++pid)
+    ASSERT_EQ(symlink(victim.c_str(), (w.file() + ".tmp" + std::to_string(pid)).c_str()), 0);
+  ASSERT_TRUE(w.share());
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "the player's file");
+  struct stat st {};
+  ASSERT_EQ(lstat(w.file().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link at the picture's name is replaced";
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the picture is the player's alone";
+  EXPECT_TRUE(png_header(read_bytes(w.file())));
+  int left = 0;  // the planted links, and nothing else beside the picture
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    left += e.is_symlink() ? 1 : e.path().filename() == "shared img.png" ? 0 : 1000;
+  EXPECT_EQ(left, 100);
+}
+
+// With neither XDG_CACHE_HOME nor HOME the cache folder is a folder of this user's in the
+// temporary folder, used only when it is the player's own; otherwise sharing is refused with a
+// clear line, and the player sees the notice.
+struct FallbackCase {
+  const char* name;
+  // Prepares what is found at the fallback folder's path; false: cannot be set up here.
+  std::function<bool(const std::string& path, const std::string& tmp)> plant;
+  bool used;
+  const char* why;  // part of the refusal line
+};
+
+const FallbackCase kFallbackCases[] = {
+    {"Absent", [](const std::string&, const std::string&) { return true; }, true, ""},
+    {"OursAndPrivate",
+     [](const std::string& p, const std::string&) { return mkdir(p.c_str(), 0700) == 0; }, true,
+     ""},
+    {"OpenToOthers",
+     [](const std::string& p, const std::string&) {
+       return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), 0777) == 0;
+     },
+     false, "others may enter it"},
+    {"ALinkToAFolder",
+     [](const std::string& p, const std::string& tmp) {
+       return mkdir((tmp + "/elsewhere").c_str(), 0700) == 0 &&
+              symlink((tmp + "/elsewhere").c_str(), p.c_str()) == 0;
+     },
+     false, "not a directory"},
+    {"AFile",
+     [](const std::string& p, const std::string&) {
+       std::ofstream(p) << "x";
+       return true;
+     },
+     false, "not a directory"},
+    {"AnotherUsers",
+     [](const std::string& p, const std::string&) {
+       // Only root can give a folder away; elsewhere this case cannot be made.
+       return geteuid() == 0 && mkdir(p.c_str(), 0700) == 0 && chown(p.c_str(), 65534, 65534) == 0;
+     },
+     false, "belongs to user 65534"},
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* out) { *out << c.name; }
+
+class FallbackCacheFolder : public ::testing::TestWithParam<FallbackCase> {};
+INSTANTIATE_TEST_SUITE_P(Cases, FallbackCacheFolder, ::testing::ValuesIn(kFallbackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FallbackCacheFolder, IsUsedOnlyWhenItIsThePlayersOwn) {
+  const FallbackCase& c = GetParam();
+  TempFolder tmp;
+  const std::string path = tmp.path() + "/vesk-cache-" + std::to_string(geteuid());
+  if (!c.plant(path, tmp.path())) GTEST_SKIP() << "cannot set this case up here";
+  ScopedEnv xdg("XDG_CACHE_HOME", nullptr), home("HOME", nullptr),
+      temp("TMPDIR", tmp.path().c_str());
+  LogRecorder log;
+  ShareWorld w{std::string()};
+  if (c.used) {
+    EXPECT_EQ(w.device->cache_folder(), path);
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(w.share());
+    EXPECT_FALSE(w.notice_shown());
+    EXPECT_TRUE(log.lines.empty());
+    return;
+  }
+  EXPECT_EQ(w.device->cache_folder(), "");
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines[0].find("refusing cache folder " + path), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
+  EXPECT_FALSE(w.share());
+  EXPECT_TRUE(w.sheet.shared().empty());
+  EXPECT_TRUE(w.notice_shown());
+  EXPECT_FALSE(fs::exists(tmp.path() + "/elsewhere/shared img.png"));
 }
 
 // Reads encoded bytes back through the game's own PNG reader, by way of a file.

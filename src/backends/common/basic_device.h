@@ -19,7 +19,9 @@ struct DeviceOptions {
   Vec2 screen{1080, 2340};        // pixels
   std::optional<Rect> safe_area;  // pixels; absent: the whole screen
   float dpi_scale = 1;
-  std::string cache_folder;  // empty: $XDG_CACHE_HOME/vesk or ~/.cache/vesk
+  // Empty: $XDG_CACHE_HOME/vesk, else ~/.cache/vesk, else vesk-cache-UID in the temporary
+  // folder, used only when it is the player's own.
+  std::string cache_folder;
 };
 
 // What both devices share: everything but opening links, the language and the network.
@@ -31,8 +33,10 @@ class BasicDevice : public Device {
   RuntimePlatform platform() const override { return platform_; }
   void quit() override;
   bool quit_requested() const override { return quit_; }
+  // Empty when no folder was fit to use (a line in the log says why).
   std::string cache_folder() const override { return cache_folder_; }
-  // Creates missing parent folders; replaces the file atomically (temp file, then rename).
+  // Creates missing parent folders; replaces the file atomically: a new file of a random name
+  // beside it (created exclusively, never through a link, mode 0600), then a rename.
   bool write_file(std::string_view path, std::span<const uint8_t> bytes) override;
   Vec2 screen_size() const override { return screen_; }
   Rect safe_area() const override { return safe_area_; }
@@ -61,7 +65,8 @@ class BasicDevice : public Device {
 // then sets the screen to the window's own.
 DeviceOptions device_options(const Options& o);
 
-// The cache folder when none is given: $XDG_CACHE_HOME/vesk, else ~/.cache/vesk.
+// The cache folder when none is given: $XDG_CACHE_HOME/vesk, else ~/.cache/vesk, else
+// vesk-cache-UID in the temporary folder.
 std::string default_cache_folder();
 
 }  // namespace vesk

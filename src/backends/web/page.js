@@ -1,0 +1,103 @@
+// The page's side of the web backend, run before main (emcc --pre-js). What the C++ side asks
+// of the browser and cannot ask synchronously lives here: the save's IndexedDB folder, flags
+// fetched on demand, and the history entry that stands for the back key.
+
+// ---- the save: /save on IndexedDB, read back before main runs ----
+Module.veskSave = {
+  mounted: false,
+  chain: Promise.resolve(),
+  // Writes /save back to IndexedDB after the write-backs already asked for; resolves to 1 once
+  // written, 0 if it failed or took longer than the bound.
+  writeBack: function() {
+    var self = Module.veskSave;
+    var run = self.chain.then(function() {
+      if (!self.mounted) return 0;
+      return new Promise(function(resolve) {
+        var done = false;
+        var timer = setTimeout(function() {
+          if (done) return;
+          done = true;
+          console.warn("vesk: writing the save to the browser's storage took too long");
+          resolve(0);
+        }, 10000);
+        FS.syncfs(false, function(err) {
+          if (done) return;
+          done = true;
+          clearTimeout(timer);
+          if (err) console.warn("vesk: the save could not be written to the browser's storage", err);
+          resolve(err ? 0 : 1);
+        });
+      });
+    });
+    self.chain = run.then(function() {}, function() {});
+    return run;
+  },
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function() {
+  FS.mkdir("/save");
+  try {
+    FS.mount(IDBFS, {}, "/save");
+  } catch (e) {
+    console.warn("vesk: no browser storage for the save", e);
+    return;
+  }
+  Module.addRunDependency("vesk-save");
+  FS.syncfs(true, function(err) {
+    if (err) {
+      console.warn("vesk: the browser's storage cannot be read; progress will not be kept", err);
+    } else {
+      Module.veskSave.mounted = true;
+    }
+    Module.removeRunDependency("vesk-save");
+  });
+});
+
+// ---- flags, fetched the first time a frame draws one ----
+Module.veskFlags = {
+  states: {},  // path: 0 under way, 1 arrived, 2 failed
+  fetch: function(url, path) {
+    var states = Module.veskFlags.states;
+    states[path] = 0;
+    fetch(url).then(function(r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r.arrayBuffer();
+    }).then(function(buf) {
+      FS.writeFile(path, new Uint8Array(buf));
+      states[path] = 1;
+    }).catch(function(e) {
+      console.warn("vesk: flag " + url + " not fetched", e);
+      states[path] = 2;
+    });
+  },
+  state: function(path) {
+    var s = Module.veskFlags.states[path];
+    return s === undefined ? 2 : s;
+  },
+};
+
+// ---- the back key: the browser's back goes to the entry below the game's own ----
+Module.veskBack = {
+  pending: 0,
+  armed: false,
+  arm: function() {
+    if (typeof window === "undefined" || !window.history || Module.veskBack.armed) return;
+    Module.veskBack.armed = true;
+    history.replaceState({vesk: "below"}, "");
+    history.pushState({vesk: "game"}, "");
+    window.addEventListener("popstate", function() {
+      if (!Module.veskBack.armed) return;
+      Module.veskBack.pending++;
+      // Stand on the game's entry again, so the next back is a back key too.
+      history.pushState({vesk: "game"}, "");
+    });
+  },
+  // After quitting, back leaves the page as usual.
+  disarm: function() { Module.veskBack.armed = false; },
+  take: function() {
+    var n = Module.veskBack.pending;
+    Module.veskBack.pending = 0;
+    return n;
+  },
+};

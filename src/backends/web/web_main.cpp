@@ -1,0 +1,209 @@
+// The web backend's program: the game in a browser page. The SDL window is the page's canvas;
+// the browser calls step() once an animation frame (emscripten_set_main_loop_arg), and each
+// step is one iteration of the same SDL window loop the desktop runs. One thread: the page is
+// served without cross-origin isolation, so the engine starts no worker.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "backends/common/ads_house.h"
+#include "backends/common/basic_device.h"
+#include "backends/sdl/audio_sdl.h"
+#include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/window_sdl.h"
+#include "backends/web/device_web.h"
+#include "backends/web/flags_web.h"
+#include "backends/web/share_web.h"
+#include "backends/web/store_web.h"
+#include "engine/object.h"
+#include "engine/scene_file.h"
+#include "engine/services/gfx.h"
+#include "engine/world.h"
+#include "tools/runner.h"
+
+namespace vesk {
+namespace {
+
+// Where the data package puts things (CMakeLists.txt packs them).
+constexpr const char* kContent = "/content";
+constexpr const char* kLatinFont = "/fonts/DejaVuSans.ttf";
+constexpr const char* kCjkFont = "/fonts/NotoSansCJK-subset.otf";
+constexpr const char* kFlagIndex = "/flags.txt";
+
+// clang-format off
+EM_JS(void, web_first_frame, (), {
+  performance.mark("vesk-first-frame");
+  Module.veskFirstFrame = performance.now();
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+EM_JS(void, web_quit_page, (), {
+  Module.veskBack.disarm();
+  if (Module.onQuit) Module.onQuit();
+});
+EM_JS(int, web_take_back, (), { return Module.veskBack.take(); });
+EM_JS(void, web_arm_back, (), { Module.veskBack.arm(); });
+EM_JS(double, web_now, (), { return performance.now(); });
+// clang-format on
+
+struct Page {
+  SDL_Window* window = nullptr;
+  Engine engine;
+  OnDemandFlagsGfx* gfx = nullptr;
+  std::unique_ptr<SdlWindowLoop> loop;
+  bool first = true;
+  bool done = false;
+  // What the page reports of itself (vesk_web_probe): frames run and time spent in them.
+  long frames = 0;
+  double step_ms = 0;
+  std::string probe;
+};
+
+std::unique_ptr<Page> the_page;  // lives as long as the page
+
+void press_back_key() {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.state = SDL_PRESSED;
+  ev.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  ev.key.keysym.sym = SDLK_AC_BACK;
+  SDL_PushEvent(&ev);
+}
+
+void step(void* arg) {
+  Page& page = *static_cast<Page*>(arg);
+  if (page.done) return;
+  for (int n = web_take_back(); n > 0; --n) press_back_key();
+  double start = web_now();
+  bool go = page.loop->step();
+  page.step_ms += web_now() - start;
+  ++page.frames;
+  if (page.first) {
+    page.first = false;
+    web_first_frame();
+  }
+  if (!go) {
+    // Quit: the page stays, with the game gone and a word of thanks in its place.
+    page.done = true;
+    emscripten_cancel_main_loop();
+    web_quit_page();
+  }
+}
+
+std::string json_string(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+// The game registers its flag arrays for the offscreen runner's scripts; the page runs no
+// script, and links no runner.
+void register_script_flags(std::string_view, ScriptFlags) {}
+
+}  // namespace vesk
+
+// What the page's tests and figures read: the scene, frames run and their time, flags still
+// on their way, and where an active object is on the screen (pixels of the canvas), as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_name) {
+  using namespace vesk;
+  Page* page = the_page.get();
+  if (!page || !page->engine.world) return "{}";
+  World& w = *page->engine.world;
+  std::string& out = page->probe;
+  out = "{\"scene\":" + json_string(w.scene_name()) +
+        ",\"frames\":" + std::to_string(page->frames) +
+        ",\"stepMs\":" + std::to_string(page->step_ms) +
+        ",\"flagsInFlight\":" + std::to_string(page->gfx->flags_in_flight()) +
+        ",\"quit\":" + (page->done ? "true" : "false");
+  if (object_name && *object_name) {
+    if (Object* o = w.find_active(object_name)) {
+      Rect r = o->canvas_rect();
+      Vec2 a = page->gfx->canvas_to_screen({r.x, r.y});
+      Vec2 b = page->gfx->canvas_to_screen({r.x + r.w, r.y + r.h});
+      out += ",\"rect\":[" + std::to_string(a.x) + "," + std::to_string(a.y) + "," +
+             std::to_string(b.x - a.x) + "," + std::to_string(b.y - a.y) + "]";
+    }
+  }
+  out += "}";
+  return out.c_str();
+}
+
+int main() {
+  using namespace vesk;
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  // A touch is one finger event: SDL's touch handler stops the browser's mouse events after it,
+  // and the window loop skips the mouse events SDL makes of it.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "vesk: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  // The page sizes the canvas (CSS); SDL follows it, in device pixels.
+  SDL_Window* window = SDL_CreateWindow("vesk", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        412, 915, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "vesk: cannot make the canvas: %s\n", SDL_GetError());
+    return 1;
+  }
+  the_page = std::make_unique<Page>();
+  Page* page = the_page.get();
+  page->window = window;
+  Engine& e = page->engine;
+
+  std::unique_ptr<Gfx> sdl_gfx = make_window_gfx(window, kContent);
+  if (!sdl_gfx) return 1;
+  gfx_set_fonts(*sdl_gfx, kLatinFont, kCjkFont, "/fonts");
+  OnDemandFlagsGfx::make_stand_ins(kFlagIndex);
+  auto gfx = std::make_unique<OnDemandFlagsGfx>(std::move(sdl_gfx), "flags/");
+  page->gfx = gfx.get();
+  e.gfx = std::move(gfx);
+  e.audio = make_sdl_audio(kContent);
+  e.store = open_web_store();
+
+  Options o;
+  o.platform = RuntimePlatform::Android;  // the browser's back is the back key
+  o.cache = "/tmp/vesk-cache";
+  DeviceOptions dopt = device_options(o);
+  Vec2 px = e.gfx->screen_size();
+  dopt.screen = px;
+  dopt.safe_area = Rect{0, 0, px.x, px.y};
+  float scale = static_cast<float>(emscripten_get_device_pixel_ratio());
+  dopt.dpi_scale = scale;
+  auto device = std::make_unique<WebDevice>(dopt);
+  BasicDevice* basic = device.get();
+  e.device = std::move(device);
+
+  // The house network: the game's own promotional pictures, as on the desktop.
+  HouseAdOptions house;
+  house.fill = true;
+  house.device_scale = scale;
+  auto house_ads = std::make_unique<HouseAdNetwork>(*e.gfx, *e.device, house);
+  auto house_video = std::make_unique<HouseVideoAds>(*e.gfx, *e.device, house);
+  HouseAdNetwork* ads_on_screen = house_ads.get();
+  HouseVideoAds* video_on_screen = house_video.get();
+  e.ads = std::move(house_ads);
+  e.video_ads = std::move(house_video);
+  e.share = std::make_unique<WebShareSheet>();
+  e.scenes = std::make_unique<SceneLibrary>(kContent, e.gfx.get(), e.audio.get());
+  if (!e.start(o.scene)) return 2;
+  show_house_ads(*e.world, ads_on_screen, video_on_screen);
+  page->loop = std::make_unique<SdlWindowLoop>(e, window, o.platform, basic);
+  web_arm_back();
+  // 0 fps: the browser's animation frames; main returns and the page keeps running.
+  emscripten_set_main_loop_arg(step, page, 0, false);
+  return 0;
+}

@@ -5,34 +5,21 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <unordered_map>
 
+#include "backends/sdl/picture_cache.h"
 #include "backends/sdl/sdl_own.h"
-#include "backends/sdl/svg_raster.h"
 #include "backends/sdl/text_sdl.h"
 #include "engine/log.h"
 
 namespace vesk {
 namespace {
 
-// Ten full-width room views: the walk through every view and close-up peaks near 130 MB.
-constexpr size_t kDefaultCacheLimit = size_t{48} << 20;
-constexpr int kMaxSvgSide = 4096;
 // Pictures this close to the canvas (the next view along a strip 2500 units apart, a window
 // just off one side) are rasterized ahead on the workers, a few at a time.
 constexpr float kAheadMarginX = kCanvasWidth * 1.5f, kAheadMarginY = kCanvasHeight * 0.25f;
-constexpr size_t kMaxAhead = 6;
-constexpr size_t kAdoptPerFrame = size_t{4} << 20;
-// Making a texture of a view's size costs the software renderer 4 ms (it clears fresh
-// memory); one let go is kept a while for the next picture of the same size.
-constexpr size_t kSpares = 3;
-constexpr size_t kSpareMinBytes = size_t{1} << 20;
 // Translucent fills in software go through strips of a solid texture this many rows high.
 constexpr int kSolidRows = 64;
 constexpr size_t kSolidColors = 4;
@@ -64,95 +51,6 @@ Letterbox fit(float w, float h) {
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-std::string read_file(const std::string& path) {
-  std::string out;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
-}
-
-constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-bool is_png_file(const std::string& path) {
-  unsigned char head[sizeof kPngSignature] = {};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const bool whole = std::fread(head, 1, sizeof head, f) == sizeof head;
-  std::fclose(f);
-  return whole && std::equal(kPngSignature, kPngSignature + sizeof head, head);
-}
-
-uint32_t read_be32(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-// One attribute of an SVG's root tag, as written.
-std::optional<std::string_view> svg_attribute(std::string_view tag, std::string_view name) {
-  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-    size_t i = at + name.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    size_t end = tag.find(tag[i], i + 1);
-    if (end == std::string_view::npos) return std::nullopt;
-    return tag.substr(i + 1, end - i - 1);
-  }
-  return std::nullopt;
-}
-
-// A length in pixels at 96 per inch, the way the rasterizer reads it; percentages do not count.
-std::optional<float> svg_length(std::string_view v) {
-  std::string s(v);
-  char* end = nullptr;
-  float n = std::strtof(s.c_str(), &end);
-  if (end == s.c_str() || n <= 0) return std::nullopt;
-  std::string_view unit(end);
-  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front())))
-    unit.remove_prefix(1);
-  if (unit.empty() || unit.starts_with("px")) return n;
-  if (unit.starts_with("pt")) return n * 96 / 72;
-  if (unit.starts_with("pc")) return n * 16;
-  if (unit.starts_with("mm")) return n * 96 / 25.4f;
-  if (unit.starts_with("cm")) return n * 96 / 2.54f;
-  if (unit.starts_with("in")) return n * 96;
-  return std::nullopt;
-}
-
-// An SVG's natural size from its root tag: width and height, else the viewBox.
-bool svg_size(std::string_view head, int& w, int& h) {
-  size_t at = head.find("<svg");
-  if (at == std::string_view::npos) return false;
-  size_t end = head.find('>', at);
-  if (end == std::string_view::npos) return false;
-  std::string_view tag = head.substr(at, end - at);
-  float vb[4] = {0, 0, 0, 0};
-  bool have_vb = false;
-  if (auto v = svg_attribute(tag, "viewBox")) {
-    std::string s(*v);
-    for (char& c : s)
-      if (c == ',') c = ' ';
-    have_vb = std::sscanf(s.c_str(), "%f %f %f %f", &vb[0], &vb[1], &vb[2], &vb[3]) == 4 &&
-              vb[2] > 0 && vb[3] > 0;
-  }
-  std::optional<float> fw, fh;
-  if (auto v = svg_attribute(tag, "width")) fw = svg_length(*v);
-  if (auto v = svg_attribute(tag, "height")) fh = svg_length(*v);
-  if (!fw && have_vb) fw = vb[2];
-  if (!fh && have_vb) fh = vb[3];
-  // A size past any screen is a broken file, and would not fit an int.
-  constexpr float kMaxSide = 1 << 20;
-  if (!fw || !fh || !(*fw <= kMaxSide) || !(*fh <= kMaxSide)) return false;
-  w = static_cast<int>(std::ceil(*fw));
-  h = static_cast<int>(std::ceil(*fh));
-  return w > 0 && h > 0;
-}
-
 class SdlGfx final : public Gfx {
  public:
   SdlGfx(RendererPtr renderer, SDL_Window* window, SurfacePtr host, int w, int h,
@@ -162,7 +60,7 @@ class SdlGfx final : public Gfx {
         window_(window),
         screen_w_(w),
         screen_h_(h),
-        content_(std::move(content)),
+        cache_(renderer_.get(), std::move(content)),
         text_(std::make_unique<TextAtlases>(renderer_.get(), default_font_files())) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     if (!SDL_RenderTargetSupported(renderer_.get()))
@@ -200,48 +98,17 @@ class SdlGfx final : public Gfx {
   void set_screen_size(int w, int h) {
     if (!window_) screen_w_ = w, screen_h_ = h;
   }
-  size_t cached_bytes() const { return cached_; }
-  void set_cache_limit(size_t bytes) {
-    limit_ = bytes;
-    make_room(0);
-  }
+  size_t cached_bytes() const { return cache_.cached_bytes(); }
+  void set_cache_limit(size_t bytes) { cache_.set_limit(bytes); }
   void set_fonts(FontFiles files) { text_ = std::make_unique<TextAtlases>(renderer_.get(), files); }
 
  private:
-  enum class Source { File, Svg, Memory };
-  struct Pic {
-    std::string path;
-    Source source = Source::File;
-    int natural_w = 0, natural_h = 0;  // 0 until known
-    TexturePtr texture;
-    int tex_w = 0, tex_h = 0;
-    size_t bytes = 0;
-    int prev = -1, next = -1;  // least recently drawn last
-    bool listed = false;
-    bool failed = false;
-    bool opaque = false;  // every decoded pixel has full alpha: drawn untinted, no blending
-    std::shared_ptr<SvgRasterizer::Job> ahead;  // rasterizing before its first draw
-    int ahead_w = 0;
-    // The part of the tex_w x tex_h raster that has visible pixels, which is all the texture
-    // holds: an overlay laid over a whole view is mostly transparent.
-    SDL_Rect trim{0, 0, 0, 0};
-    long drawn = -1;  // the frame that last drew it
-  };
+  using Pic = PictureCache::Pic;
 
   Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
   bool frame_ready() const { return in_frame_ && frame_; }
-  SDL_Texture* texture_for(int id, float draw_w, float draw_h);
-  bool decode(Pic& p, int want_w);
-  bool adopt(Pic& p, Raster r);
-  int svg_width(const Pic& p, float draw_w, float draw_h) const;
-  void decode_ahead(int id, float draw_w, float draw_h, bool now = false);
-  void adopt_finished();
   bool visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip, SDL_Rect& src,
                     SDL_FRect& dst) const;
-  void forget(int id);
-  void touch(int id);
-  void make_room(size_t incoming);
-  void make_room(size_t incoming, long keep_since);
   void set_clip(bool canvas);
   void blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
             const SDL_FPoint* centre, SDL_RendererFlip flip);
@@ -254,20 +121,13 @@ class SdlGfx final : public Gfx {
   RendererPtr renderer_;
   SDL_Window* window_;
   int screen_w_, screen_h_;
-  std::string content_;
+  PictureCache cache_;
   TexturePtr frame_;
   int frame_w_ = 0, frame_h_ = 0;
   bool in_frame_ = false;
   bool clip_canvas_ = false;
   Letterbox box_;
   SDL_Rect canvas_px_{0, 0, 0, 0};
-
-  std::vector<Pic> pics_;
-  std::unordered_map<std::string, int> by_path_;
-  int head_ = -1, tail_ = -1;
-  size_t cached_ = 0;
-  size_t limit_ = kDefaultCacheLimit;
-  std::vector<uint32_t> convert_;
 
   std::unique_ptr<TextAtlases> text_;
   std::vector<SDL_Vertex> verts_;
@@ -280,344 +140,28 @@ class SdlGfx final : public Gfx {
     TexturePtr texture;
   };
   std::vector<Solid> solids_;  // most recently made last
-  struct Spare {
-    int w = 0, h = 0;
-    TexturePtr texture;
-  };
-  std::vector<Spare> spares_;  // textures let go, oldest first
-
-  SvgRasterizer raster_{SvgRasterizer::default_threads()};
-  std::vector<int> ahead_;  // pictures with a raster under way
-  long frame_no_ = 0;
-  size_t recent_bytes_ = 0;  // decoded pictures the last frame drew
 };
 
 // ---- pictures ----
 
 Picture SdlGfx::load_picture(std::string_view path) {
-  std::filesystem::path p(path);
-  if (p.is_relative()) p = std::filesystem::path(content_) / p;
-  std::string full = p.lexically_normal().string();
-  if (auto it = by_path_.find(full); it != by_path_.end()) return Picture{it->second};
-
-  // Read the head now: it tells a missing file at load time and gives the natural size.
-  unsigned char head[4096];
-  size_t n = 0;
-  if (std::FILE* f = std::fopen(full.c_str(), "rb")) {
-    n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-  }
-  if (n == 0) {
-    log_error("cannot read picture " + full);
-    return {};
-  }
-  Pic pic;
-  pic.path = full;
-  std::string_view text(reinterpret_cast<const char*>(head), n);
-  if (n >= 24 && std::equal(kPngSignature, kPngSignature + 8, head)) {
-    pic.natural_w = static_cast<int>(read_be32(head + 16));
-    pic.natural_h = static_cast<int>(read_be32(head + 20));
-  } else if (text.find("<svg") != std::string_view::npos || p.extension() == ".svg") {
-    pic.source = Source::Svg;
-    if (!svg_size(text, pic.natural_w, pic.natural_h)) pic.natural_w = pic.natural_h = 0;
-  }
-  int id = static_cast<int>(pics_.size());
-  pics_.push_back(std::move(pic));
-  by_path_.emplace(full, id);
-  return Picture{id};
+  int id = cache_.load(path);
+  return id >= 0 ? Picture{id} : Picture{};
 }
 
 Picture SdlGfx::make_picture(int w, int h) {
-  if (w <= 0 || h <= 0) {
-    log_error("cannot make a picture of " + std::to_string(w) + "x" + std::to_string(h));
-    return {};
-  }
-  TexturePtr t(
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
-  if (!t) {
-    log_error(std::string("cannot make a picture: ") + SDL_GetError());
-    return {};
-  }
-  convert_.assign(static_cast<size_t>(w) * h, 0);
-  SDL_UpdateTexture(t.get(), nullptr, convert_.data(), w * 4);
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-  Pic pic;
-  pic.source = Source::Memory;
-  pic.natural_w = pic.tex_w = w;
-  pic.natural_h = pic.tex_h = h;
-  pic.texture = std::move(t);
-  pics_.push_back(std::move(pic));
-  return Picture{static_cast<int>(pics_.size()) - 1};
+  int id = cache_.make(w, h);
+  return id >= 0 ? Picture{id} : Picture{};
 }
 
 void SdlGfx::set_pixels(Picture p, const Image& img) {
-  if (!p || p.id >= static_cast<int>(pics_.size())) return;
-  if (img.w <= 0 || img.h <= 0 || img.rgba.size() != static_cast<size_t>(img.w) * img.h * 4) {
-    log_error("set_pixels: the image is not " + std::to_string(img.w) + "x" +
-              std::to_string(img.h) + " RGBA");
-    return;
-  }
-  Pic& pic = pics_[p.id];
-  if (pic.source != Source::Memory) {
-    // A file picture given pixels of its own stops being a file picture.
-    forget(p.id);
-    pic.ahead.reset();
-    pic.source = Source::Memory;
-    by_path_.erase(pic.path);
-  }
-  if (!pic.texture || pic.tex_w != img.w || pic.tex_h != img.h) {
-    pic.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STATIC, img.w, img.h));
-    if (!pic.texture) return;
-    SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
-    pic.natural_w = pic.tex_w = img.w;
-    pic.natural_h = pic.tex_h = img.h;
-  }
-  convert_.resize(static_cast<size_t>(img.w) * img.h);
-  SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4,
-                    SDL_PIXELFORMAT_ARGB8888, convert_.data(), img.w * 4);
-  SDL_UpdateTexture(pic.texture.get(), nullptr, convert_.data(), img.w * 4);
+  if (p) cache_.set_pixels(p.id, img);
 }
 
 Vec2 SdlGfx::picture_size(Picture p) {
-  if (!p || p.id >= static_cast<int>(pics_.size())) return {0, 0};
-  Pic& pic = pics_[p.id];
-  if (pic.natural_w == 0 && !pic.failed) {
-    // Neither a PNG header nor a readable SVG tag: decode once to learn the size.
-    SurfacePtr s(IMG_Load(pic.path.c_str()));
-    if (s) {
-      pic.natural_w = s->w;
-      pic.natural_h = s->h;
-    } else {
-      log_error("cannot decode picture " + pic.path + ": " + IMG_GetError());
-      pic.failed = true;
-    }
-  }
-  return {static_cast<float>(pic.natural_w), static_cast<float>(pic.natural_h)};
-}
-
-void SdlGfx::touch(int id) {
-  Pic& p = pics_[id];
-  if (p.listed) {
-    if (head_ == id) return;
-    if (p.prev >= 0) pics_[p.prev].next = p.next;
-    if (p.next >= 0) pics_[p.next].prev = p.prev;
-    if (tail_ == id) tail_ = p.prev;
-  }
-  p.prev = -1;
-  p.next = head_;
-  if (head_ >= 0) pics_[head_].prev = id;
-  head_ = id;
-  if (tail_ < 0) tail_ = id;
-  p.listed = true;
-}
-
-void SdlGfx::forget(int id) {
-  Pic& p = pics_[id];
-  if (p.listed) {
-    if (p.prev >= 0) pics_[p.prev].next = p.next;
-    if (p.next >= 0) pics_[p.next].prev = p.prev;
-    if (head_ == id) head_ = p.next;
-    if (tail_ == id) tail_ = p.prev;
-    p.prev = p.next = -1;
-    p.listed = false;
-    cached_ -= p.bytes;
-  }
-  if (p.texture && p.source != Source::Memory && p.bytes >= kSpareMinBytes) {
-    if (spares_.size() >= kSpares) spares_.erase(spares_.begin());
-    spares_.push_back({p.trim.w, p.trim.h, std::move(p.texture)});
-  }
-  p.texture.reset();
-  p.bytes = 0;
-  p.tex_w = p.tex_h = 0;
-}
-
-// Never what this frame has drawn: a screen that needs more than the limit keeps it all for
-// as long as it is shown, rather than decoding its pictures again on every frame.
-void SdlGfx::make_room(size_t incoming) { make_room(incoming, frame_no_); }
-
-void SdlGfx::make_room(size_t incoming, long keep_since) {
-  while (tail_ >= 0 && cached_ + incoming > limit_ && pics_[tail_].drawn < keep_since)
-    forget(tail_);
-}
-
-bool SdlGfx::adopt(Pic& p, Raster r) {
-  if (r.w <= 0) {
-    log_error("cannot decode picture " + p.path);
-    p.failed = true;
-    return false;
-  }
-  // Keep only the visible box where it saves a quarter or more; a picture with nothing
-  // visible keeps one transparent pixel.
-  SDL_Rect box{r.box_x, r.box_y, r.box_w, r.box_h};
-  if (box.w <= 0 || box.h <= 0)
-    box = {0, 0, 1, 1};
-  else if (static_cast<size_t>(box.w) * box.h * 4 > static_cast<size_t>(r.w) * r.h * 3)
-    box = {0, 0, r.w, r.h};
-  size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
-  make_room(bytes);
-  auto spare = std::find_if(spares_.begin(), spares_.end(),
-                            [&](const Spare& s) { return s.w == box.w && s.h == box.h; });
-  if (spare != spares_.end()) {
-    p.texture = std::move(spare->texture);
-    spares_.erase(spare);
-  } else {
-    p.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STATIC, box.w, box.h));
-  }
-  const uint32_t* first = r.argb.data() + static_cast<size_t>(box.y) * r.w + box.x;
-  if (!p.texture || SDL_UpdateTexture(p.texture.get(), nullptr, first, r.w * 4) != 0) {
-    log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());
-    p.texture.reset();
-    p.failed = true;
-    return false;
-  }
-  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
-  raster_.recycle(std::move(r.argb));
-  p.opaque = r.opaque;
-  p.tex_w = r.w;
-  p.tex_h = r.h;
-  p.trim = box;
-  p.bytes = bytes;
-  cached_ += bytes;
-  return true;
-}
-
-bool SdlGfx::decode(Pic& p, int want_w) {
-  if (p.source == Source::Svg && want_w > 0 && p.natural_w > 0 && p.natural_h > 0) {
-    // In bands on the workers, this thread taking its share; a raster started ahead at this
-    // width is the one to wait for.
-    std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead);
-    if (!job || p.ahead_w != want_w)
-      job = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want_w);
-    return adopt(p, raster_.finish(job));
-  }
-  SurfacePtr s;
-  if (p.source == Source::Svg) {
-    if (SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb")) {
-      s.reset(IMG_LoadSizedSVG_RW(rw, want_w, 0));
-      SDL_RWclose(rw);
-    }
-  } else if (is_png_file(p.path)) {
-    // Through libpng's own file reader, which has said its one error line when it fails:
-    // SDL_image's reader loops for ever on some damaged files.
-    Image img;
-    if (!read_png(p.path, img)) {
-      p.failed = true;
-      return false;
-    }
-    SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.w, img.h, 32, img.w * 4,
-                                                       SDL_PIXELFORMAT_RGBA32));
-    if (rgba) s.reset(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  } else {
-    s.reset(IMG_Load(p.path.c_str()));
-  }
-  if (!s) {
-    log_error("cannot decode picture " + p.path + ": " + IMG_GetError());
-    p.failed = true;
-    return false;
-  }
-  if (p.natural_w == 0 && p.source != Source::Svg) {
-    p.natural_w = s->w;
-    p.natural_h = s->h;
-  }
-  // The renderer draws into ARGB8888; a texture in that format is copied without converting
-  // every pixel on every draw.
-  Raster r;
-  r.w = s->w;
-  r.h = s->h;
-  r.argb.resize(static_cast<size_t>(r.w) * r.h);
-  if (SDL_ConvertPixels(r.w, r.h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
-                        r.argb.data(), r.w * 4) != 0) {
-    log_error("cannot convert picture " + p.path + ": " + SDL_GetError());
-    p.failed = true;
-    return false;
-  }
-  measure_raster(r);
-  return adopt(p, std::move(r));
-}
-
-SDL_Texture* SdlGfx::texture_for(int id, float draw_w, float draw_h) {
-  Pic& p = pics_[id];
-  if (p.source == Source::Memory) return p.texture.get();
-  if (p.failed) return nullptr;
-  if (p.source == Source::Svg && (p.natural_w <= 0 || p.natural_h <= 0)) {
-    // Without a size of its own the rasterizer divides by zero when asked for one; its own
-    // choice of size is the only safe one.
-    if (!p.texture && !decode(p, 0)) return nullptr;
-  } else if (p.source == Source::Svg) {
-    // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
-    // change a little reuse the last raster.
-    int want = svg_width(p, draw_w, draw_h);
-    bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
-    if (!fits) {
-      // Rasterized at exactly the drawn size, a picture is copied pixel for pixel; only one
-      // that has grown since gets headroom, so growing it a little at a time does not
-      // rasterize it again on every frame.
-      bool grew = p.tex_w > 0 && p.tex_w < want;
-      forget(id);
-      int side = grew && want >= 64 ? std::min(kMaxSvgSide, want + want / 4) : want;
-      if (!decode(p, side)) return nullptr;
-    }
-  } else if (!p.texture) {
-    if (p.natural_w > 0) make_room(static_cast<size_t>(p.natural_w) * p.natural_h * 4);
-    if (!decode(p, 0)) return nullptr;
-  }
-  touch(id);
-  p.drawn = frame_no_;
-  return p.texture.get();
-}
-
-int SdlGfx::svg_width(const Pic& p, float draw_w, float draw_h) const {
-  int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
-  float s = std::max(std::abs(draw_w) / static_cast<float>(nw),
-                     std::abs(draw_h) / static_cast<float>(nh));
-  return std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
-}
-
-// `now`: the picture is drawn in this very frame, so neither the number under way nor the
-// room the screen leaves holds it back.
-void SdlGfx::decode_ahead(int id, float draw_w, float draw_h, bool now) {
-  Pic& p = pics_[id];
-  if (p.source != Source::Svg || p.failed || p.ahead || p.natural_w <= 0 || p.natural_h <= 0 ||
-      (!now && ahead_.size() >= kMaxAhead))
-    return;
-  int want = svg_width(p, draw_w, draw_h);
-  if (p.texture && p.tex_w >= want && p.tex_w <= want * 2) return;
-  // Only into room the screen on show leaves: never at the cost of what it draws.
-  size_t guess = static_cast<size_t>(want) * want * p.natural_h / std::max(p.natural_w, 1) * 4;
-  if (!now && recent_bytes_ + guess > limit_) return;
-  p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want);
-  p.ahead_w = want;
-  ahead_.push_back(id);
-}
-
-// Rasters finished ahead become textures at the start of a frame, so the frame that first
-// draws them only copies them; a few megabytes a frame, since making a texture copies it (a
-// view's eight overlays at once would cost a frame 15 ms).
-void SdlGfx::adopt_finished() {
-  size_t adopted = 0;
-  for (size_t i = 0; i < ahead_.size() && adopted < kAdoptPerFrame;) {
-    Pic& p = pics_[ahead_[i]];
-    if (p.ahead && !SvgRasterizer::done(*p.ahead)) {
-      ++i;
-      continue;
-    }
-    if (std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead)) {
-      Raster r = raster_.finish(job);
-      size_t bytes = static_cast<size_t>(r.box_w) * r.box_h * 4;
-      make_room(bytes, frame_no_ - 1);
-      if (cached_ + bytes <= limit_) {
-        forget(ahead_[i]);
-        if (adopt(p, std::move(r))) touch(ahead_[i]);
-        adopted += bytes;
-      }
-    }
-    ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  int w = 0, h = 0;
+  if (p) cache_.natural_size(p.id, w, h);
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 // ---- frames ----
@@ -638,12 +182,7 @@ void SdlGfx::set_clip(bool canvas) {
 }
 
 void SdlGfx::begin_frame() {
-  // What the last frame drew is what the next one most likely draws again.
-  recent_bytes_ = 0;
-  for (int id = head_; id >= 0; id = pics_[id].next)
-    if (pics_[id].drawn >= frame_no_) recent_bytes_ += pics_[id].bytes;
-  ++frame_no_;
-  adopt_finished();
+  cache_.begin_frame();
   Vec2 s = screen_size();
   int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
   if (!frame_ || w != frame_w_ || h != frame_h_) {
@@ -709,7 +248,7 @@ void SdlGfx::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, dou
 }
 
 void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) {
-  if (!frame_ready() || !p || p.id >= static_cast<int>(pics_.size())) return;
+  if (!frame_ready() || !p || !cache_.valid(p.id)) return;
   fill = std::min(fill, 1.0f);
   if (fill <= 0 || tint.a <= 0 || dst.w == 0 || dst.h == 0) return;
   // A negative size mirrors the picture.
@@ -725,10 +264,10 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   if (!bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) {
     if (bounds.intersects({-kAheadMarginX, -kAheadMarginY, kCanvasWidth + 2 * kAheadMarginX,
                            kCanvasHeight + 2 * kAheadMarginY}))
-      decode_ahead(p.id, dst.w * box_.scale, dst.h * box_.scale);
+      cache_.decode_ahead(p.id, dst.w * box_.scale, dst.h * box_.scale);
     return;
   }
-  SDL_Texture* t = texture_for(p.id, dst.w * box_.scale, dst.h * box_.scale);
+  SDL_Texture* t = cache_.texture_for(p.id, dst.w * box_.scale, dst.h * box_.scale);
   if (!t) {
     // A file that would not decode (said once, when it failed) shows as its tinted rectangle,
     // as an element without a picture does, rather than as nothing at all.
@@ -736,7 +275,7 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
     draw_rect({c.x - dst.w * fill / 2, c.y - dst.h / 2, dst.w * fill, dst.h}, tint, rotation);
     return;
   }
-  const Pic& pic = pics_[p.id];
+  const Pic& pic = cache_.pic(p.id);
   set_clip(true);
   SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
   SDL_SetTextureAlphaMod(t, to_byte(tint.a));
@@ -899,26 +438,26 @@ void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin
 }
 
 void SdlGfx::prepare_picture(Picture p, Rect dst) {
-  if (!p || p.id >= static_cast<int>(pics_.size()) || dst.w == 0 || dst.h == 0) return;
+  if (!p || !cache_.valid(p.id) || dst.w == 0 || dst.h == 0) return;
   dst.w = std::abs(dst.w);
   dst.h = std::abs(dst.h);
   if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
   Letterbox box = live_box();
-  decode_ahead(p.id, dst.w * box.scale, dst.h * box.scale, true);
+  cache_.decode_ahead(p.id, dst.w * box.scale, dst.h * box.scale, true);
 }
 
 void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
   if (!frame_ready() || tint.a <= 0) return;
   set_clip(false);
   SDL_FRect d{screen_px.x, screen_px.y, screen_px.w, screen_px.h};
-  if (!p || p.id >= static_cast<int>(pics_.size())) {
+  if (!p || !cache_.valid(p.id)) {
     // No picture: the tint alone covers the rectangle (fades, dimming).
     fill(d, {to_byte(tint.r), to_byte(tint.g), to_byte(tint.b), to_byte(tint.a)});
     return;
   }
-  SDL_Texture* t = texture_for(p.id, screen_px.w, screen_px.h);
+  SDL_Texture* t = cache_.texture_for(p.id, screen_px.w, screen_px.h);
   if (!t) return;
-  const Pic& pic = pics_[p.id];
+  const Pic& pic = cache_.pic(p.id);
   SDL_Rect src;
   SDL_FRect part;
   if (!visible_part(pic, d, static_cast<float>(pic.tex_w), SDL_FLIP_NONE, src, part)) return;

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace vesk {
@@ -78,7 +82,70 @@ bool band_safe_percentages(std::string_view svg) {
   return true;
 }
 
+// One attribute of an SVG's root tag, as written.
+std::optional<std::string_view> svg_attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// A length in pixels at 96 per inch, the way the rasterizer reads it; percentages do not count.
+std::optional<float> svg_length(std::string_view v) {
+  std::string s(v);
+  char* end = nullptr;
+  float n = std::strtof(s.c_str(), &end);
+  if (end == s.c_str() || n <= 0) return std::nullopt;
+  std::string_view unit(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front())))
+    unit.remove_prefix(1);
+  if (unit.empty() || unit.starts_with("px")) return n;
+  if (unit.starts_with("pt")) return n * 96 / 72;
+  if (unit.starts_with("pc")) return n * 16;
+  if (unit.starts_with("mm")) return n * 96 / 25.4f;
+  if (unit.starts_with("cm")) return n * 96 / 2.54f;
+  if (unit.starts_with("in")) return n * 96;
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool svg_size(std::string_view head, int& w, int& h) {
+  size_t at = head.find("<svg");
+  if (at == std::string_view::npos) return false;
+  size_t end = head.find('>', at);
+  if (end == std::string_view::npos) return false;
+  std::string_view tag = head.substr(at, end - at);
+  float vb[4] = {0, 0, 0, 0};
+  bool have_vb = false;
+  if (auto v = svg_attribute(tag, "viewBox")) {
+    std::string s(*v);
+    for (char& c : s)
+      if (c == ',') c = ' ';
+    have_vb = std::sscanf(s.c_str(), "%f %f %f %f", &vb[0], &vb[1], &vb[2], &vb[3]) == 4 &&
+              vb[2] > 0 && vb[3] > 0;
+  }
+  std::optional<float> fw, fh;
+  if (auto v = svg_attribute(tag, "width")) fw = svg_length(*v);
+  if (auto v = svg_attribute(tag, "height")) fh = svg_length(*v);
+  if (!fw && have_vb) fw = vb[2];
+  if (!fh && have_vb) fh = vb[3];
+  // A size past any screen is a broken file, and would not fit an int.
+  constexpr float kMaxSide = 1 << 20;
+  if (!fw || !fh || !(*fw <= kMaxSide) || !(*fh <= kMaxSide)) return false;
+  w = static_cast<int>(std::ceil(*fw));
+  h = static_cast<int>(std::ceil(*fh));
+  return w > 0 && h > 0;
+}
 
 struct SvgRasterizer::Job {
   std::string svg;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,6 +50,10 @@ struct Raster {
 
 // Sets `opaque` and the visible box from the pixels.
 void measure_raster(Raster& r);
+
+// An SVG's natural size from the root tag in `head` (the file's first few kilobytes): width
+// and height in absolute units, else the viewBox; false when neither tells it.
+bool svg_size(std::string_view head, int& w, int& h);
 
 class SvgRasterizer {
  public:

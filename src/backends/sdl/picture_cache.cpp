@@ -1,0 +1,400 @@
+#include "backends/sdl/picture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "backends/sdl/svg_raster.h"
+#include "engine/log.h"
+#include "engine/services/gfx.h"
+
+namespace vesk {
+namespace {
+
+// Ten full-width room views: the walk through every view and close-up peaks near 130 MB.
+constexpr size_t kDefaultCacheLimit = size_t{48} << 20;
+constexpr int kMaxSvgSide = 4096;
+constexpr size_t kMaxAhead = 6;
+constexpr size_t kAdoptPerFrame = size_t{4} << 20;
+// Making a texture of a view's size costs the software renderer 4 ms (it clears fresh
+// memory); one let go is kept a while for the next picture of the same size.
+constexpr size_t kSpares = 3;
+constexpr size_t kSpareMinBytes = size_t{1} << 20;
+
+std::string read_file(const std::string& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool is_png_file(const std::string& path) {
+  unsigned char head[sizeof kPngSignature] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool whole = std::fread(head, 1, sizeof head, f) == sizeof head;
+  std::fclose(f);
+  return whole && std::equal(kPngSignature, kPngSignature + sizeof head, head);
+}
+
+uint32_t read_be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+}  // namespace
+
+PictureCache::PictureCache(SDL_Renderer* renderer, std::string content_folder)
+    : renderer_(renderer), content_(std::move(content_folder)), limit_(kDefaultCacheLimit) {}
+
+void PictureCache::set_limit(size_t bytes) {
+  limit_ = bytes;
+  make_room(0);
+}
+
+void PictureCache::begin_frame() {
+  // What the last frame drew is what the next one most likely draws again.
+  recent_bytes_ = 0;
+  for (int id = head_; id >= 0; id = pics_[id].next)
+    if (pics_[id].drawn >= frame_no_) recent_bytes_ += pics_[id].bytes;
+  ++frame_no_;
+  adopt_finished();
+}
+
+int PictureCache::load(std::string_view path) {
+  std::filesystem::path p(path);
+  if (p.is_relative()) p = std::filesystem::path(content_) / p;
+  std::string full = p.lexically_normal().string();
+  if (auto it = by_path_.find(full); it != by_path_.end()) return it->second;
+
+  // Read the head now: it tells a missing file at load time and gives the natural size.
+  unsigned char head[4096];
+  size_t n = 0;
+  if (std::FILE* f = std::fopen(full.c_str(), "rb")) {
+    n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+  }
+  if (n == 0) {
+    log_error("cannot read picture " + full);
+    return -1;
+  }
+  Pic pic;
+  pic.path = full;
+  std::string_view text(reinterpret_cast<const char*>(head), n);
+  if (n >= 24 && std::equal(kPngSignature, kPngSignature + 8, head)) {
+    pic.natural_w = static_cast<int>(read_be32(head + 16));
+    pic.natural_h = static_cast<int>(read_be32(head + 20));
+  } else if (text.find("<svg") != std::string_view::npos || p.extension() == ".svg") {
+    pic.source = Source::Svg;
+    if (!svg_size(text, pic.natural_w, pic.natural_h)) pic.natural_w = pic.natural_h = 0;
+  }
+  int id = static_cast<int>(pics_.size());
+  pics_.push_back(std::move(pic));
+  by_path_.emplace(full, id);
+  return id;
+}
+
+int PictureCache::make(int w, int h) {
+  if (w <= 0 || h <= 0) {
+    log_error("cannot make a picture of " + std::to_string(w) + "x" + std::to_string(h));
+    return -1;
+  }
+  TexturePtr t(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+  if (!t) {
+    log_error(std::string("cannot make a picture: ") + SDL_GetError());
+    return -1;
+  }
+  convert_.assign(static_cast<size_t>(w) * h, 0);
+  SDL_UpdateTexture(t.get(), nullptr, convert_.data(), w * 4);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  Pic pic;
+  pic.source = Source::Memory;
+  pic.natural_w = pic.tex_w = w;
+  pic.natural_h = pic.tex_h = h;
+  pic.texture = std::move(t);
+  pics_.push_back(std::move(pic));
+  return static_cast<int>(pics_.size()) - 1;
+}
+
+void PictureCache::set_pixels(int id, const Image& img) {
+  if (!valid(id)) return;
+  if (img.w <= 0 || img.h <= 0 || img.rgba.size() != static_cast<size_t>(img.w) * img.h * 4) {
+    log_error("set_pixels: the image is not " + std::to_string(img.w) + "x" +
+              std::to_string(img.h) + " RGBA");
+    return;
+  }
+  Pic& pic = pics_[id];
+  if (pic.source != Source::Memory) {
+    // A file picture given pixels of its own stops being a file picture.
+    forget(id);
+    pic.ahead.reset();
+    pic.source = Source::Memory;
+    by_path_.erase(pic.path);
+  }
+  if (!pic.texture || pic.tex_w != img.w || pic.tex_h != img.h) {
+    pic.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, img.w, img.h));
+    if (!pic.texture) return;
+    SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
+    pic.natural_w = pic.tex_w = img.w;
+    pic.natural_h = pic.tex_h = img.h;
+  }
+  convert_.resize(static_cast<size_t>(img.w) * img.h);
+  SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4,
+                    SDL_PIXELFORMAT_ARGB8888, convert_.data(), img.w * 4);
+  SDL_UpdateTexture(pic.texture.get(), nullptr, convert_.data(), img.w * 4);
+}
+
+void PictureCache::natural_size(int id, int& w, int& h) {
+  w = h = 0;
+  if (!valid(id)) return;
+  Pic& pic = pics_[id];
+  if (pic.natural_w == 0 && !pic.failed) {
+    // Neither a PNG header nor a readable SVG tag: decode once to learn the size.
+    SurfacePtr s(IMG_Load(pic.path.c_str()));
+    if (s) {
+      pic.natural_w = s->w;
+      pic.natural_h = s->h;
+    } else {
+      log_error("cannot decode picture " + pic.path + ": " + IMG_GetError());
+      pic.failed = true;
+    }
+  }
+  w = pic.natural_w;
+  h = pic.natural_h;
+}
+
+void PictureCache::touch(int id) {
+  Pic& p = pics_[id];
+  if (p.listed) {
+    if (head_ == id) return;
+    if (p.prev >= 0) pics_[p.prev].next = p.next;
+    if (p.next >= 0) pics_[p.next].prev = p.prev;
+    if (tail_ == id) tail_ = p.prev;
+  }
+  p.prev = -1;
+  p.next = head_;
+  if (head_ >= 0) pics_[head_].prev = id;
+  head_ = id;
+  if (tail_ < 0) tail_ = id;
+  p.listed = true;
+}
+
+void PictureCache::forget(int id) {
+  Pic& p = pics_[id];
+  if (p.listed) {
+    if (p.prev >= 0) pics_[p.prev].next = p.next;
+    if (p.next >= 0) pics_[p.next].prev = p.prev;
+    if (head_ == id) head_ = p.next;
+    if (tail_ == id) tail_ = p.prev;
+    p.prev = p.next = -1;
+    p.listed = false;
+    cached_ -= p.bytes;
+  }
+  if (p.texture && p.source != Source::Memory && p.bytes >= kSpareMinBytes) {
+    if (spares_.size() >= kSpares) spares_.erase(spares_.begin());
+    spares_.push_back({p.trim.w, p.trim.h, std::move(p.texture)});
+  }
+  p.texture.reset();
+  p.bytes = 0;
+  p.tex_w = p.tex_h = 0;
+}
+
+// Never what this frame has drawn: a screen that needs more than the limit keeps it all for
+// as long as it is shown, rather than decoding its pictures again on every frame.
+void PictureCache::make_room(size_t incoming) { make_room(incoming, frame_no_); }
+
+void PictureCache::make_room(size_t incoming, long keep_since) {
+  while (tail_ >= 0 && cached_ + incoming > limit_ && pics_[tail_].drawn < keep_since)
+    forget(tail_);
+}
+
+bool PictureCache::adopt(Pic& p, Raster r) {
+  if (r.w <= 0) {
+    log_error("cannot decode picture " + p.path);
+    p.failed = true;
+    return false;
+  }
+  // Keep only the visible box where it saves a quarter or more; a picture with nothing
+  // visible keeps one transparent pixel.
+  SDL_Rect box{r.box_x, r.box_y, r.box_w, r.box_h};
+  if (box.w <= 0 || box.h <= 0)
+    box = {0, 0, 1, 1};
+  else if (static_cast<size_t>(box.w) * box.h * 4 > static_cast<size_t>(r.w) * r.h * 3)
+    box = {0, 0, r.w, r.h};
+  size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
+  make_room(bytes);
+  auto spare = std::find_if(spares_.begin(), spares_.end(),
+                            [&](const Spare& s) { return s.w == box.w && s.h == box.h; });
+  if (spare != spares_.end()) {
+    p.texture = std::move(spare->texture);
+    spares_.erase(spare);
+  } else {
+    p.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      box.w, box.h));
+  }
+  const uint32_t* first = r.argb.data() + static_cast<size_t>(box.y) * r.w + box.x;
+  if (!p.texture || SDL_UpdateTexture(p.texture.get(), nullptr, first, r.w * 4) != 0) {
+    log_error("cannot make a texture for " + p.path + ": " + SDL_GetError());
+    p.texture.reset();
+    p.failed = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
+  raster_.recycle(std::move(r.argb));
+  p.opaque = r.opaque;
+  p.tex_w = r.w;
+  p.tex_h = r.h;
+  p.trim = box;
+  p.bytes = bytes;
+  cached_ += bytes;
+  return true;
+}
+
+bool PictureCache::decode(Pic& p, int want_w) {
+  if (p.source == Source::Svg && want_w > 0 && p.natural_w > 0 && p.natural_h > 0) {
+    // In bands on the workers, this thread taking its share; a raster started ahead at this
+    // width is the one to wait for.
+    std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead);
+    if (!job || p.ahead_w != want_w)
+      job = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want_w);
+    return adopt(p, raster_.finish(job));
+  }
+  SurfacePtr s;
+  if (p.source == Source::Svg) {
+    if (SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb")) {
+      s.reset(IMG_LoadSizedSVG_RW(rw, want_w, 0));
+      SDL_RWclose(rw);
+    }
+  } else if (is_png_file(p.path)) {
+    // Through libpng's own file reader, which has said its one error line when it fails:
+    // SDL_image's reader loops for ever on some damaged files.
+    Image img;
+    if (!read_png(p.path, img)) {
+      p.failed = true;
+      return false;
+    }
+    SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.w, img.h, 32, img.w * 4,
+                                                       SDL_PIXELFORMAT_RGBA32));
+    if (rgba) s.reset(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  } else {
+    s.reset(IMG_Load(p.path.c_str()));
+  }
+  if (!s) {
+    log_error("cannot decode picture " + p.path + ": " + IMG_GetError());
+    p.failed = true;
+    return false;
+  }
+  if (p.natural_w == 0 && p.source != Source::Svg) {
+    p.natural_w = s->w;
+    p.natural_h = s->h;
+  }
+  // The renderer draws into ARGB8888; a texture in that format is copied without converting
+  // every pixel on every draw.
+  Raster r;
+  r.w = s->w;
+  r.h = s->h;
+  r.argb.resize(static_cast<size_t>(r.w) * r.h);
+  if (SDL_ConvertPixels(r.w, r.h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                        r.argb.data(), r.w * 4) != 0) {
+    log_error("cannot convert picture " + p.path + ": " + SDL_GetError());
+    p.failed = true;
+    return false;
+  }
+  measure_raster(r);
+  return adopt(p, std::move(r));
+}
+
+SDL_Texture* PictureCache::texture_for(int id, float draw_w, float draw_h) {
+  Pic& p = pics_[id];
+  if (p.source == Source::Memory) return p.texture.get();
+  if (p.failed) return nullptr;
+  if (p.source == Source::Svg && (p.natural_w <= 0 || p.natural_h <= 0)) {
+    // Without a size of its own the rasterizer divides by zero when asked for one; its own
+    // choice of size is the only safe one.
+    if (!p.texture && !decode(p, 0)) return nullptr;
+  } else if (p.source == Source::Svg) {
+    // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
+    // change a little reuse the last raster.
+    int want = svg_width(p, draw_w, draw_h);
+    bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
+    if (!fits) {
+      // Rasterized at exactly the drawn size, a picture is copied pixel for pixel; only one
+      // that has grown since gets headroom, so growing it a little at a time does not
+      // rasterize it again on every frame.
+      bool grew = p.tex_w > 0 && p.tex_w < want;
+      forget(id);
+      int side = grew && want >= 64 ? std::min(kMaxSvgSide, want + want / 4) : want;
+      if (!decode(p, side)) return nullptr;
+    }
+  } else if (!p.texture) {
+    if (p.natural_w > 0) make_room(static_cast<size_t>(p.natural_w) * p.natural_h * 4);
+    if (!decode(p, 0)) return nullptr;
+  }
+  touch(id);
+  p.drawn = frame_no_;
+  return p.texture.get();
+}
+
+int PictureCache::svg_width(const Pic& p, float draw_w, float draw_h) const {
+  int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
+  float s = std::max(std::abs(draw_w) / static_cast<float>(nw),
+                     std::abs(draw_h) / static_cast<float>(nh));
+  return std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
+}
+
+// `now`: the picture is drawn in this very frame, so neither the number under way nor the
+// room the screen leaves holds it back.
+void PictureCache::decode_ahead(int id, float draw_w, float draw_h, bool now) {
+  Pic& p = pics_[id];
+  if (p.source != Source::Svg || p.failed || p.ahead || p.natural_w <= 0 || p.natural_h <= 0 ||
+      (!now && ahead_.size() >= kMaxAhead))
+    return;
+  int want = svg_width(p, draw_w, draw_h);
+  if (p.texture && p.tex_w >= want && p.tex_w <= want * 2) return;
+  // Only into room the screen on show leaves: never at the cost of what it draws.
+  size_t guess = static_cast<size_t>(want) * want * p.natural_h / std::max(p.natural_w, 1) * 4;
+  if (!now && recent_bytes_ + guess > limit_) return;
+  p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want);
+  p.ahead_w = want;
+  ahead_.push_back(id);
+}
+
+// Rasters finished ahead become textures at the start of a frame, so the frame that first
+// draws them only copies them; a few megabytes a frame, since making a texture copies it (a
+// view's eight overlays at once would cost a frame 15 ms).
+void PictureCache::adopt_finished() {
+  size_t adopted = 0;
+  for (size_t i = 0; i < ahead_.size() && adopted < kAdoptPerFrame;) {
+    Pic& p = pics_[ahead_[i]];
+    if (p.ahead && !SvgRasterizer::done(*p.ahead)) {
+      ++i;
+      continue;
+    }
+    if (std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead)) {
+      Raster r = raster_.finish(job);
+      size_t bytes = static_cast<size_t>(r.box_w) * r.box_h * 4;
+      make_room(bytes, frame_no_ - 1);
+      if (cached_ + bytes <= limit_) {
+        forget(ahead_[i]);
+        if (adopt(p, std::move(r))) touch(ahead_[i]);
+        adopted += bytes;
+      }
+    }
+    ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+}  // namespace vesk

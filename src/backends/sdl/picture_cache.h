@@ -1,0 +1,96 @@
+// Picture files decoded into textures, within a memory bound: the least recently drawn go
+// first, never one the current frame drew. SVG pictures are rasterized at the size they are
+// drawn, and those about to be drawn are rasterized ahead on worker threads.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/sdl_own.h"
+#include "backends/sdl/svg_raster.h"
+
+namespace vesk {
+
+struct Image;
+
+class PictureCache {
+ public:
+  enum class Source { File, Svg, Memory };
+  struct Pic {
+    std::string path;
+    Source source = Source::File;
+    int natural_w = 0, natural_h = 0;  // 0 until known
+    TexturePtr texture;
+    int tex_w = 0, tex_h = 0;
+    size_t bytes = 0;
+    int prev = -1, next = -1;  // least recently drawn last
+    bool listed = false;
+    bool failed = false;
+    bool opaque = false;  // every decoded pixel has full alpha: drawn untinted, no blending
+    std::shared_ptr<SvgRasterizer::Job> ahead;  // rasterizing before its first draw
+    int ahead_w = 0;
+    // The part of the tex_w x tex_h raster that has visible pixels, which is all the texture
+    // holds: an overlay laid over a whole view is mostly transparent.
+    SDL_Rect trim{0, 0, 0, 0};
+    long drawn = -1;  // the frame that last drew it
+  };
+
+  PictureCache(SDL_Renderer* renderer, std::string content_folder);
+
+  // An id for a picture file under the content folder (-1 when it cannot be read); the file's
+  // head gives its natural size without decoding it.
+  int load(std::string_view path);
+  // A picture made in memory, every pixel transparent black; -1 when it cannot be made.
+  int make(int w, int h);
+  void set_pixels(int id, const Image& img);
+  // The natural size, decoding once a file whose head did not tell it.
+  void natural_size(int id, int& w, int& h);
+  bool valid(int id) const { return id >= 0 && id < static_cast<int>(pics_.size()); }
+  const Pic& pic(int id) const { return pics_[id]; }
+
+  // Counts a new frame and turns rasters finished ahead into textures.
+  void begin_frame();
+  // The texture for drawing at draw_w x draw_h pixels, decoding it now if need be; null when
+  // it cannot be decoded.
+  SDL_Texture* texture_for(int id, float draw_w, float draw_h);
+  // Starts rasterizing an SVG picture for drawing at draw_w x draw_h pixels. `now`: the
+  // picture is drawn in this very frame, so neither the number under way nor the room the
+  // screen leaves holds it back.
+  void decode_ahead(int id, float draw_w, float draw_h, bool now = false);
+
+  size_t cached_bytes() const { return cached_; }
+  void set_limit(size_t bytes);
+
+ private:
+  bool decode(Pic& p, int want_w);
+  bool adopt(Pic& p, Raster r);
+  int svg_width(const Pic& p, float draw_w, float draw_h) const;
+  void adopt_finished();
+  void forget(int id);
+  void touch(int id);
+  void make_room(size_t incoming);
+  void make_room(size_t incoming, long keep_since);
+
+  SDL_Renderer* renderer_;
+  std::string content_;
+  std::vector<Pic> pics_;
+  std::unordered_map<std::string, int> by_path_;
+  int head_ = -1, tail_ = -1;
+  size_t cached_ = 0;
+  size_t limit_;
+  std::vector<uint32_t> convert_;
+  struct Spare {
+    int w = 0, h = 0;
+    TexturePtr texture;
+  };
+  std::vector<Spare> spares_;  // textures let go, oldest first
+  SvgRasterizer raster_{SvgRasterizer::default_threads()};
+  std::vector<int> ahead_;  // pictures with a raster under way
+  long frame_no_ = 0;
+  size_t recent_bytes_ = 0;  // decoded pictures the last frame drew
+};
+
+}  // namespace vesk

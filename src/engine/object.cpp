@@ -64,6 +64,19 @@ void Object::set_parent(Object* parent) {
   world_->on_activity_changed(*this);
 }
 
+bool Object::matches_path(std::string_view path) const {
+  const Object* cur = this;
+  while (cur) {
+    size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (cur->name() != last) return false;
+    if (slash == std::string_view::npos) return true;
+    path = path.substr(0, slash);
+    cur = cur->parent();
+  }
+  return false;
+}
+
 Vec2 Object::canvas_center() const {
   Vec2 base{kCanvasWidth / 2, kCanvasHeight / 2};
   float rot = 0;

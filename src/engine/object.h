@@ -116,6 +116,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Object& operator=(const Object&) = delete;
 
   const std::string& name() const { return name_; }
+  // "A/B/C" names an object C whose parent is B whose parent is A; "C" any object named C.
+  bool matches_path(std::string_view path) const;
   World& world() const { return *world_; }
   bool alive() const { return alive_; }
 

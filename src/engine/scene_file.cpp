@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/services/audio.h"
@@ -420,20 +421,6 @@ class Parser {
 
 // ---- resolving references while the scene loads ----
 
-bool path_matches(const Object& o, std::string_view path) {
-  // "A/B/C" names an object C whose parent is B whose parent is A.
-  const Object* cur = &o;
-  while (cur) {
-    size_t slash = path.rfind('/');
-    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (cur->name() != last) return false;
-    if (slash == std::string_view::npos) return true;
-    path = path.substr(0, slash);
-    cur = cur->parent();
-  }
-  return false;
-}
-
 Component* component_of(const Object& o, const TypeInfo& type) {
   for (auto& c : o.components())
     if (c->alive() && type.matches(*c)) return c.get();
@@ -464,7 +451,7 @@ class SceneLoad final : public LoadContext {
     std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (auto it = by_name_.find(last); it != by_name_.end())
       for (Object* o : it->second)
-        if (path_matches(*o, path)) return o;
+        if (o->matches_path(path)) return o;
     std::vector<Object*> found = world_.find_all(path);
     return found.empty() ? nullptr : found.front();
   }
@@ -526,15 +513,6 @@ void report(const std::vector<std::string>& files, const Error& e) {
   if (!e.object.empty()) text += "object " + e.object + (e.field.empty() ? ": " : ", ");
   if (!e.field.empty()) text += "field " + e.field + ": ";
   log_error(text + e.message);
-}
-
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = std::move(ss).str();
-  return true;
 }
 
 // Splits a file into lines and splices in the files its top-level `include "NAME"` lines name

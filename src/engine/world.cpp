@@ -130,24 +130,11 @@ void World::sweep() {
 
 // ---- lookups ----
 
-static bool name_matches(const Object& o, std::string_view path) {
-  // "A/B/C" matches an object named C whose parent is B whose parent is A.
-  const Object* cur = &o;
-  while (true) {
-    size_t slash = path.rfind('/');
-    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (!cur || cur->name() != last) return false;
-    if (slash == std::string_view::npos) return true;
-    path = path.substr(0, slash);
-    cur = cur->parent();
-  }
-}
-
 std::vector<Object*> World::find_all(std::string_view path) const {
   std::vector<Object*> out;
   for (auto& r : roots_)
     for_subtree(*r, [&](Object& o) {
-      if (o.alive() && name_matches(o, path)) out.push_back(&o);
+      if (o.alive() && o.matches_path(path)) out.push_back(&o);
     });
   return out;
 }
@@ -157,7 +144,7 @@ Object* World::find_active(std::string_view path) const {
   for (auto& r : roots_) {
     if (found) break;
     for_subtree(*r, [&](Object& o) {
-      if (!found && o.alive() && name_matches(o, path) && o.active()) found = &o;
+      if (!found && o.alive() && o.matches_path(path) && o.active()) found = &o;
     });
   }
   return found;

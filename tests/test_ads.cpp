@@ -114,9 +114,6 @@ TEST_F(OffscreenAdsTest, DestroyedAdsHearNothingMore) {
   int closed = 0;
   ads.on_interstitial_closed(i, [&] { ++closed; });
   ads.load_interstitial(i, kOrdinary);
-  ads.pump();
-  ads.show_interstitial(i);
-  ads.close_interstitial();
   ads.destroy_interstitial(i);
   Interstitial j = ads.create_interstitial("unit");
   ads.load_interstitial(j, kOrdinary);

@@ -127,10 +127,12 @@ TEST(HouseAds, AnInterstitialCoversUntilItsCloseControlIsTapped) {
   Interstitial i = h.ads->create_interstitial("unit");
   int closed = 0;
   h.ads->on_interstitial_closed(i, [&] { ++closed; });
-  h.ads->show_interstitial(i);  // not loaded: nothing
+  h.ads->show_interstitial(i);  // not loaded: nothing on screen, and that show is over
   EXPECT_FALSE(h.ads->covering());
   h.ads->load_interstitial(i, {});
   h.run(2);
+  EXPECT_EQ(closed, 1);
+  closed = 0;
   h.ads->show_interstitial(i);
   ASSERT_TRUE(h.ads->covering());
   EXPECT_FALSE(h.ads->interstitial_loaded(i));  // shown once

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -446,6 +447,62 @@ TEST(AdmobBG, PausingDoesNothing) {
   w.s.input.pause = 0;
   EXPECT_TRUE(with(trace.lines, "op=").empty());
   EXPECT_FALSE(w.s.all("Load1")[0]->active());
+}
+
+// However a return interstitial's show ends, Load1 comes down with it and the room takes taps
+// again: closed by the player, replaced on screen by the request of a later return, refused
+// because the opening interstitial is still up, or closed just before a return replaced it.
+TEST(AdmobBG, LoadOneNeverOutlastsTheAdItWasPutUpFor) {
+  struct Case {
+    const char* name;
+    bool opening_up;                              // the opening ad is on screen at the return
+    std::function<void(AdWorld&)> after_showing;  // once the return's show is under way
+    int requests;                                 // return interstitials made after the first
+  };
+  const Case cases[] = {
+      {"closed by the player", false, [](AdWorld& w) { w.ads.close_interstitial(); }, 1},
+      {"replaced on screen by the next return", false, [](AdWorld& w) { w.resume(); }, 1},
+      {"closed, and a return in the frame before the closed event", false,
+       [](AdWorld& w) {
+         w.ads.close_interstitial();
+         w.resume();
+       },
+       1},
+      {"refused under the opening ad", true, [](AdWorld&) {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TraceRecorder trace;
+    AdWorld w;
+    ASSERT_TRUE(w.start("all"));
+    w.s.frame();
+    Object* cover = w.s.all("Load1")[0];
+    if (c.opening_up) {
+      w.get<AdmobOP>().AdEND();
+      ASSERT_EQ(w.ads.shown_interstitial(), w.get<AdmobOP>().interstitial);
+    }
+    trace.lines.clear();
+    w.resume();
+    ASSERT_TRUE(cover->active());
+    w.run_until(w.now() + 0.2);
+    EXPECT_EQ(static_cast<bool>(w.ads.shown_interstitial()), true);
+    c.after_showing(w);
+    w.s.frames(2);
+    EXPECT_FALSE(cover->active());
+    EXPECT_FALSE(w.flag150());
+    EXPECT_EQ(with(trace.lines, "op=create placement=return").size(),
+              static_cast<size_t>(c.requests));
+    if (c.opening_up) {
+      EXPECT_EQ(w.ads.shown_interstitial(), w.get<AdmobOP>().interstitial);
+    }
+    // The next return shows the interstitial requested meanwhile.
+    w.ads.close_interstitial();
+    w.s.frame();
+    w.resume();
+    EXPECT_TRUE(cover->active());
+    w.run_until(w.now() + 0.2);
+    EXPECT_EQ(w.ads.shown_interstitial(), w.get<AdmobBG>().interstitial);
+  }
 }
 
 // The interstitial outlives the room; closing it after the room has gone must not reach the

@@ -166,7 +166,12 @@ bool HouseAdNetwork::interstitial_loaded(Interstitial i) const {
 
 void HouseAdNetwork::show_interstitial(Interstitial i) {
   Slot* s = slot(interstitials_, i.id);
-  if (!s || !s->loaded || shown_) return;
+  if (!s || shown_ == i) return;
+  if (!s->loaded || shown_) {
+    // Nothing went on screen: the show ends at once, so a cover put up for it comes down.
+    end_show(*s, i.id);
+    return;
+  }
   s->loaded = false;  // an interstitial is shown once
   shown_ = i;
 }
@@ -174,9 +179,23 @@ void HouseAdNetwork::show_interstitial(Interstitial i) {
 void HouseAdNetwork::destroy_interstitial(Interstitial i) {
   Slot* s = slot(interstitials_, i.id);
   if (!s) return;
-  *s = Slot{};
-  s->live = false;
-  if (shown_ == i) shown_ = {};
+  if (shown_ == i) {
+    shown_ = {};
+    end_show(*s, i.id);
+  }
+  // What the queued closed events still need outlives the interstitial.
+  Slot dead;
+  dead.live = false;
+  if (s->closing > 0) {
+    dead.closing = s->closing;
+    dead.on_closed = std::move(s->on_closed);
+  }
+  *s = std::move(dead);
+}
+
+void HouseAdNetwork::end_show(Slot& s, int32_t id) {
+  ++s.closing;
+  closed_.push_back(id);
 }
 
 void HouseAdNetwork::advance(double seconds) { clock_ += std::max(0.0, seconds); }
@@ -196,11 +215,12 @@ void HouseAdNetwork::pump() {
   }
   closing_.swap(closed_);
   for (int32_t id : closing_) {
-    const Slot* s = slot(interstitials_, id);
-    if (!s || !s->on_closed) continue;
+    // Also for a destroyed interstitial: its show still ends here.
+    Slot& s = interstitials_[id];
     // A copy: the handler may destroy this interstitial, or grow the table, while it runs.
-    std::function<void()> handler = s->on_closed;
-    handler();
+    std::function<void()> handler = s.on_closed;
+    if (--s.closing == 0 && !s.live) s.on_closed = nullptr;
+    if (handler) handler();
   }
   closing_.clear();
 }
@@ -220,8 +240,9 @@ Rect HouseAdNetwork::banner_rect(Banner b) const {
 Rect HouseAdNetwork::close_rect() const { return close_control(safe_area()); }
 
 bool HouseAdNetwork::tap(Vec2 screen_px) {
-  if (!shown_ || !hits_close(close_rect(), screen_px)) return false;
-  closed_.push_back(shown_.id);
+  Slot* s = slot(interstitials_, shown_.id);
+  if (!s || !hits_close(close_rect(), screen_px)) return false;
+  end_show(*s, shown_.id);
   shown_ = {};
   return true;
 }

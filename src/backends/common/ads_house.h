@@ -73,10 +73,13 @@ class HouseAdNetwork final : public AdNetwork {
     AdSize size;
     BannerPosition where = BannerPosition::Top;
     std::function<void()> on_closed;  // interstitials
+    int closing = 0;  // closed events queued; a destroyed slot keeps its handler for them
   };
   Slot* slot(std::vector<Slot>& table, int32_t id);
   const Slot* slot(const std::vector<Slot>& table, int32_t id) const;
   Rect safe_area() const;
+  // Queues the closed event that ends a show.
+  void end_show(Slot& s, int32_t id);
 
   Gfx& gfx_;
   const Device& device_;

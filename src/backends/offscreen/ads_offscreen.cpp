@@ -142,10 +142,14 @@ const AdRequest* OffscreenAdNetwork::interstitial_request(Interstitial i) const 
 void OffscreenAdNetwork::show_interstitial(Interstitial i) {
   InterstitialSlot* s = interstitial(i);
   if (!s) return;
-  // Showing one that has not loaded does nothing, as with a real network.
   bool shown = s->loaded && !shown_;
   trace_event("ad", {{"op", "show"}, {"placement", s->placement}, {"id", i.id}, {"shown", shown}});
-  if (!shown) return;
+  if (shown_ == i) return;
+  if (!shown) {
+    // Nothing went on screen: the show ends at once, so a cover put up for it comes down.
+    end_show(*s, i.id);
+    return;
+  }
   s->loaded = false;  // an interstitial is shown once
   shown_ = i;
 }
@@ -154,14 +158,30 @@ void OffscreenAdNetwork::destroy_interstitial(Interstitial i) {
   InterstitialSlot* s = interstitial(i);
   if (!s) return;
   trace_event("ad", {{"op", "destroy"}, {"placement", s->placement}, {"id", i.id}});
-  *s = InterstitialSlot{};
-  s->live = false;
-  if (shown_ == i) shown_ = {};
+  if (shown_ == i) {
+    shown_ = {};
+    end_show(*s, i.id);
+  }
+  // What the queued closed events still need outlives the interstitial.
+  InterstitialSlot dead;
+  dead.live = false;
+  if (s->closing > 0) {
+    dead.closing = s->closing;
+    dead.placement = std::move(s->placement);
+    dead.on_closed = std::move(s->on_closed);
+  }
+  *s = std::move(dead);
+}
+
+void OffscreenAdNetwork::end_show(InterstitialSlot& s, int32_t id) {
+  ++s.closing;
+  queue_.push_back({Pending::Closed, id});
 }
 
 bool OffscreenAdNetwork::close_interstitial() {
-  if (!shown_) return false;
-  queue_.push_back({Pending::Closed, shown_.id});
+  InterstitialSlot* s = interstitial(shown_);
+  if (!s) return false;
+  end_show(*s, shown_.id);
   shown_ = {};
   return true;
 }
@@ -195,13 +215,13 @@ void OffscreenAdNetwork::deliver(const Pending& p) {
       break;
     }
     case Pending::Closed: {
-      InterstitialSlot* s = interstitial(Interstitial{p.id});
-      if (!s) break;
-      trace_event("ad", {{"op", "closed"}, {"placement", s->placement}, {"id", p.id}});
-      if (!s->on_closed) break;
+      // Also for a destroyed interstitial: its show still ends here.
+      InterstitialSlot& s = interstitials_[p.id];
+      trace_event("ad", {{"op", "closed"}, {"placement", s.placement}, {"id", p.id}});
       // A copy: the handler may destroy this interstitial, or grow the table, while it runs.
-      std::function<void()> handler = s->on_closed;
-      handler();
+      std::function<void()> handler = s.on_closed;
+      if (--s.closing == 0 && !s.live) s.on_closed = nullptr;
+      if (handler) handler();
       break;
     }
   }

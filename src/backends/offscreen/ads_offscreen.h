@@ -56,6 +56,7 @@ class OffscreenAdNetwork final : public AdNetwork {
   struct InterstitialSlot {
     bool live = true, loaded = false;
     int load = 0;
+    int closing = 0;  // closed events queued; a destroyed slot keeps its handler for them
     std::string placement;
     AdRequest request;
     std::function<void()> on_closed;
@@ -70,6 +71,8 @@ class OffscreenAdNetwork final : public AdNetwork {
   InterstitialSlot* interstitial(Interstitial i);
   const InterstitialSlot* interstitial(Interstitial i) const;
   void deliver(const Pending& p);
+  // Queues the closed event that ends a show.
+  void end_show(InterstitialSlot& s, int32_t id);
 
   float scale_;
   bool fail_loads_ = false;

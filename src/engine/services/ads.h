@@ -67,13 +67,20 @@ class AdNetwork {
   virtual void destroy_banner(Banner b) = 0;
 
   virtual Interstitial create_interstitial(std::string_view unit_id) = 0;
-  // Runs from pump() after the player closed the shown interstitial; dropped if it is destroyed
-  // first. The handler may destroy the interstitial or make new ones.
+  // The closed event. Every show of a live interstitial ends with exactly one, from pump():
+  // after the player closes it, after it is destroyed or replaced while on screen, or at the
+  // next pump if it could not go on screen at all (not loaded, or another one is up). Whoever
+  // put a cover up for a show can therefore always take it down. The handler runs even if the
+  // interstitial has been destroyed since; one destroyed before any show says nothing. The
+  // handler may destroy the interstitial or make new ones.
   virtual void on_interstitial_closed(Interstitial i, std::function<void()> handler) = 0;
   virtual void load_interstitial(Interstitial i, const AdRequest& request) = 0;
   // Loaded and not yet shown.
   virtual bool interstitial_loaded(Interstitial i) const = 0;
+  // Puts it on screen if it has loaded and no other is up; showing the one already on screen
+  // does nothing.
   virtual void show_interstitial(Interstitial i) = 0;
+  // Takes it off the screen if it is there (its closed event follows, as above).
   virtual void destroy_interstitial(Interstitial i) = 0;
 
   // Delivers what was queued before this call; anything queued meanwhile waits a frame.

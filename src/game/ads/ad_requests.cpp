@@ -58,10 +58,12 @@ void request_banner(AdNetwork& ads, const Device& device, Banner& banner, std::s
 }
 
 void request_interstitial(AdNetwork& ads, Interstitial& interstitial, std::string_view unit,
-                          bool non_personalised, std::function<void()> on_closed) {
+                          bool non_personalised, std::function<void(Interstitial)> on_closed) {
   if (interstitial) ads.destroy_interstitial(interstitial);
   interstitial = ads.create_interstitial(unit);
-  if (on_closed) ads.on_interstitial_closed(interstitial, std::move(on_closed));
+  if (on_closed)
+    ads.on_interstitial_closed(interstitial,
+                               [i = interstitial, f = std::move(on_closed)] { f(i); });
   ads.load_interstitial(interstitial, ad_request(non_personalised));
 }
 

@@ -27,8 +27,9 @@ int banner_width(const Device& device, const AdNetwork& ads);
 void request_banner(AdNetwork& ads, const Device& device, Banner& banner, std::string_view unit,
                     BannerPosition where, bool non_personalised);
 // Destroys `interstitial` if it holds one, makes a new one, subscribes `on_closed` to its
-// closed event if given, and loads it with the request of that form.
+// closed event if given (called with the interstitial that closed), and loads it with the
+// request of that form.
 void request_interstitial(AdNetwork& ads, Interstitial& interstitial, std::string_view unit,
-                          bool non_personalised, std::function<void()> on_closed = {});
+                          bool non_personalised, std::function<void(Interstitial)> on_closed = {});
 
 }  // namespace vesk

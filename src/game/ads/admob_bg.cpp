@@ -18,11 +18,19 @@ void request(AdmobBG& c, bool non_personalised) {
   AdNetwork* ads = c.services().ads;
   if (!ads) return;
   // The interstitial outlives this component (nothing destroys it with the scene), so its
-  // closed event reaches the component only while it is still there.
+  // closed event reaches the component only while it is still there. One that closes after
+  // it was replaced (a request destroyed it on screen) ends only its cover: its replacement
+  // is already on its way.
   Ref<AdmobBG> self(&c);
-  request_interstitial(*ads, c.interstitial, kAdUnitReturn, non_personalised, [self] {
-    if (AdmobBG* bg = self.get()) bg->HandleOnAdClosed();
-  });
+  request_interstitial(*ads, c.interstitial, kAdUnitReturn, non_personalised,
+                       [self](Interstitial closed) {
+                         AdmobBG* bg = self.get();
+                         if (!bg) return;
+                         if (bg->interstitial == closed)
+                           bg->HandleOnAdClosed();
+                         else
+                           bg->take_cover_down();
+                       });
 }
 
 bool clear_flag_150(World& world) {
@@ -72,8 +80,12 @@ void AdmobBG::insute() {
   if (ads && interstitial) ads->show_interstitial(interstitial);
 }
 
-void AdmobBG::HandleOnAdClosed() {
+void AdmobBG::take_cover_down() {
   if (Object* cover = Load1.get()) cover->set_active(false);
+}
+
+void AdmobBG::HandleOnAdClosed() {
+  take_cover_down();
   if (!clear_flag_150(world())) return;
   request_by_consent();
 }

@@ -20,7 +20,11 @@ class AdmobBG : public Component {
   // Shows the interstitial (delayed call).
   void insute();
   // The interstitial was closed: Load1 goes, flag 150 clears, and a new one is requested.
+  // Every show ends in a closed event, also one that never reached the screen or was destroyed
+  // on it, so Load1 never outlasts the ad it was put up for.
   void HandleOnAdClosed();
+  // Load1 goes: the show it was put up for has ended.
+  void take_cover_down();
   // Clears flag 150, then requests in the form consent flag 1 chooses now.
   void on_create() override;
   // On resume: a loaded interstitial with flag 150 clear shows (Load1 at once, the ad 0.1 s

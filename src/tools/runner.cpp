@@ -55,36 +55,13 @@
 
 namespace vesk {
 
-// ---- the game's flag arrays ----
-
+// A script's own stand-in for a registered flag array (use_flags).
 namespace {
 struct FlagEntry {
   std::string name;
   ScriptFlags flags;
 };
-
-std::vector<FlagEntry>& flag_registry() {
-  static std::vector<FlagEntry> registry;  // filled during static initialisation
-  return registry;
-}
-
-bool usable(const ScriptFlags& f) { return f.size && f.get && f.set; }
 }  // namespace
-
-void register_script_flags(std::string_view name, ScriptFlags f) {
-  for (FlagEntry& e : flag_registry())
-    if (e.name == name) {
-      e.flags = f;
-      return;
-    }
-  flag_registry().push_back({std::string(name), f});
-}
-
-const ScriptFlags* find_script_flags(std::string_view name) {
-  for (const FlagEntry& e : flag_registry())
-    if (e.name == name) return usable(e.flags) ? &e.flags : nullptr;
-  return nullptr;
-}
 
 // ---- helpers ----
 
@@ -251,7 +228,7 @@ ScriptResult ScriptRunner::Impl::flags(const Command& c, const ScriptFlags*& out
   for (const FlagEntry& e : flag_overrides)
     if (e.name == c.name) {
       overridden = true;
-      if (usable(e.flags)) out = &e.flags;
+      if (e.flags.usable()) out = &e.flags;
     }
   if (!overridden) out = find_script_flags(c.name);
   if (!out) return error(c, "the game registers no \"" + c.name + "\" flags");

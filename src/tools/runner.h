@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/script_flags.h"
 #include "engine/services/services.h"
 #include "engine/world.h"
 
@@ -13,18 +14,6 @@ namespace vesk {
 
 class Store;
 class World;
-
-// A game's array of on/off flags that scripts read and write by index: the game registers
-// "flag" (progress) and "consent" at static-initialisation time. Registering a name again
-// replaces it.
-struct ScriptFlags {
-  int (*size)(World&) = nullptr;
-  bool (*get)(World&, int) = nullptr;
-  void (*set)(World&, int, bool) = nullptr;
-};
-void register_script_flags(std::string_view name, ScriptFlags f);
-// The flags registered under `name`; nullptr if none.
-const ScriptFlags* find_script_flags(std::string_view name);
 
 // `vesk --script`: one offscreen run of o.script; returns the process exit code.
 int run_offscreen(const Options& o, const std::string& content);

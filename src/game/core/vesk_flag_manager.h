@@ -1,22 +1,15 @@
 // The progress store: the 256 progress flags, kept for the whole run. Their meanings are in
-// core/flags.h, their stored form in save_progress / load_progress.
+// core/flags.h, their stored form in save_progress / load_progress. ResetFlags clears them
+// (new game, and before a continue loads them).
 #pragma once
-#include <array>
-
+#include "game/core/flag_array_manager.h"
 #include "game/core/flags.h"
-#include "game/core/scene_singleton.h"
 
 namespace vesk {
 
-class veskFlagManager : public SceneSingleton<veskFlagManager> {
+class veskFlagManager : public FlagArrayManager<veskFlagManager, kProgressFlagCount> {
  public:
   VESK_COMPONENT(veskFlagManager)
-  std::array<bool, kProgressFlagCount> flags{};
-
-  // All flags false (new game, and before a continue loads them).
-  void ResetFlags();
-  // A copy in a later scene removes its whole object.
-  void on_create() override;
 };
 
 }  // namespace vesk

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,6 +147,41 @@ TEST(RoomMoves, EveryMoveIsInTheTable) {
     for (const MoveCase& c : kMoves) tabled |= op == c.op;
     EXPECT_TRUE(tabled) << op;
   }
+}
+
+// The content tool draws each control's hotspot from its own map of where the room's moves
+// lead (OP_TARGETS in tools/make_art.py). That map and the moves above must name the same
+// views, or the drawn hotspots lead somewhere else than the game goes.
+TEST(RoomMoves, TheContentToolsMapOfMovesAgreesWithTheGame) {
+  std::ifstream in(VESK_SOURCE_DIR "/tools/make_art.py");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string tool = text.str();
+  const size_t start = tool.find("OP_TARGETS = {");
+  ASSERT_NE(start, std::string::npos);
+  const std::string table = tool.substr(start, tool.find("\n}", start) - start);
+  std::map<std::string, std::set<int>> tool_map;
+  const std::regex entry(R"re("([A-Za-z0-9_.]+)": \[([0-9, ]*)\])re");
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), entry);
+       it != std::sregex_iterator(); ++it) {
+    std::set<int>& views = tool_map[(*it)[1]];
+    std::stringstream list((*it)[2]);
+    for (std::string n; std::getline(list, n, ',');) views.insert(std::stoi(n));
+  }
+  ASSERT_FALSE(tool_map.empty());
+
+  std::map<std::string, std::set<int>> game_map;
+  for (const MoveCase& c : kMoves)
+    if (c.view != kNoView) game_map[c.op].insert(c.view);
+  for (const auto& [op, views] : game_map) {
+    // Moves that only open a close-up have no entry in the tool's map of views.
+    auto found = tool_map.find(op);
+    ASSERT_NE(found, tool_map.end()) << op << " is missing from OP_TARGETS";
+    EXPECT_EQ(found->second, views) << op;
+  }
+  for (const auto& [op, views] : tool_map)
+    if (op.starts_with("Idou") || op.starts_with("LRbox"))
+      EXPECT_TRUE(game_map.count(op)) << op << " is in OP_TARGETS but leads nowhere in the game";
 }
 
 TEST(RoomMoves, Idou07ActsOnceThenChangesTheMovesThatReadItsFlag) {

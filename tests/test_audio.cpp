@@ -59,14 +59,20 @@ class SilentAudioTest : public ::testing::Test {
   TraceRecorder trace;
 };
 
-TEST_F(SilentAudioTest, MissingClipGivesEmptyHandleAndOneErrorNamingIt) {
+// The scene that names a missing clip still loads; the clip plays as silence.
+TEST_F(SilentAudioTest, MissingClipPlaysAsSilenceWithOneErrorNamingIt) {
   fs::create_directories(content.file("se/folder.wav"));
   LogRecorder errors;
-  EXPECT_FALSE(audio->load_clip("se/missing.wav"));
+  const Clip missing = audio->load_clip("se/missing.wav");
+  EXPECT_TRUE(missing);
   ASSERT_EQ(errors.lines.size(), 1u);
   EXPECT_NE(errors.lines[0].find("se/missing.wav"), std::string::npos) << errors.lines[0];
-  EXPECT_FALSE(audio->load_clip("se/folder.wav"));
+  EXPECT_TRUE(audio->load_clip("se/folder.wav"));
   EXPECT_EQ(errors.lines.size(), 2u);
+  int p = audio->make_music_player("room");
+  audio->music_set_clip(p, missing);
+  audio->music_play(p);
+  EXPECT_FALSE(audio->music_playing(p));
 }
 
 TEST_F(SilentAudioTest, ClipsAreCachedByPath) {
@@ -180,11 +186,11 @@ TEST_F(SdlAudioTest, BurstOfEffectsDropsNone) {
   EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
 }
 
-TEST_F(SdlAudioTest, UndecodableClipIsAnError) {
+TEST_F(SdlAudioTest, UndecodableClipIsAnErrorAndSilence) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   LogRecorder errors;
   auto audio = make_sdl_audio(content.path());
-  EXPECT_FALSE(audio->load_clip("broken.wav"));
+  EXPECT_TRUE(audio->load_clip("broken.wav"));
   ASSERT_EQ(errors.lines.size(), 1u);
   EXPECT_NE(errors.lines[0].find("broken.wav"), std::string::npos);
 }
@@ -214,7 +220,7 @@ TEST_F(SdlAudioTest, WithoutADeviceItWarnsOnceAndStaysSilent) {
   EXPECT_EQ(warnings.lines.size(), 1u);
   Clip clip = audio->load_clip("long.wav");
   EXPECT_TRUE(clip);
-  EXPECT_FALSE(audio->load_clip("missing.wav"));
+  EXPECT_TRUE(audio->load_clip("missing.wav"));  // silence, like every clip here
   audio->play_effect(clip, 3);
   int p = audio->make_music_player("room");
   audio->music_set_clip(p, clip);

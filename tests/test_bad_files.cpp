@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "backends/sdl/audio_sdl.h"
 #include "backends/sdl/gfx_sdl.h"
 #include "backends/sqlite/store_sqlite.h"
+#include "engine/scene_file.h"
 #include "engine/services/audio.h"
 #include "engine/services/gfx.h"
 #include "engine/services/store.h"
@@ -27,6 +29,7 @@
 #include "engine/world.h"
 #include "game/core/flags.h"
 #include "game/core/vesk_flag_manager.h"
+#include "tools/runner.h"
 #include "trace_recorder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -212,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadClipTest, ::testing::ValuesIn(kBadClips), [](
 });
 
 // Both backends check the file before any decoder sees it: the offscreen runner's silence and
-// real sound on a dummy device.
-TEST_P(BadClipTest, GivesNoClipOneErrorLineAndSilence) {
+// real sound on a dummy device. The clip still exists, as silence, so the scene naming it loads.
+TEST_P(BadClipTest, GivesASilentClipAndOneErrorLine) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   TempFolder content;
   const BadClip& bad = GetParam();
@@ -225,7 +228,8 @@ TEST_P(BadClipTest, GivesNoClipOneErrorLineAndSilence) {
     LogRecorder errors;
     TraceRecorder trace;
     const Clip clip = audio->load_clip(bad.name);
-    EXPECT_FALSE(clip);
+    EXPECT_TRUE(clip);
+    EXPECT_EQ(audio->load_clip(bad.name), clip) << "asked again: the same clip, no new line";
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find(bad.name), std::string::npos) << errors.lines[0];
     EXPECT_NE(errors.lines[0].find(bad.why), std::string::npos) << errors.lines[0];
@@ -273,6 +277,158 @@ TEST(BadStoredValues, AnyNonZeroIntegerReadsTrueFromTheFile) {
   ASSERT_TRUE(store->commit());
   for (int i : {12, 13, 14, 15}) EXPECT_EQ(store->get(progress_key(i)), 1) << i;
   EXPECT_TRUE(errors.lines.empty());
+}
+
+// ---- damaged content: the player sees what is wrong, and the save is never touched ----
+
+void edit_file(const std::string& path, const std::function<std::string(std::string)>& change) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  write_bytes(path, change(std::move(text)));
+}
+
+// Every row of the store, in key order.
+std::string store_rows(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::ostringstream out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM kv ORDER BY 1", -1, &q, nullptr) == SQLITE_OK)
+      while (sqlite3_step(q) == SQLITE_ROW)
+        out << sqlite3_column_text(q, 0) << "=" << sqlite3_column_int64(q, 1) << "\n";
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return out.str();
+}
+
+struct DamagedContent {
+  const char* name;
+  std::function<void(const std::string& content)> damage;
+  const char* scene;   // the first scene
+  const char* script;  // reaches the damaged part
+  // Parts of the error screen's file line; empty: no error screen, the game goes on into
+  // `goes_on_to`.
+  std::vector<std::string> names;
+  const char* goes_on_to = "";
+  bool first_scene_breaks = false;
+};
+
+const DamagedContent kDamagedContent[] = {
+    {"MissingTitlePicture",
+     [](const std::string& c) { fs::remove(c + "/art/ui/title_bg.svg"); },
+     "splash",
+     "wait 6\n",
+     {"scenes/vesktitle.scene:", "art/ui/title_bg.svg"}},
+    {"ZeroByteSvg",
+     [](const std::string& c) { write_bytes(c + "/art/ui/title_bg.svg", ""); },
+     "splash",
+     "wait 6\n",
+     {"scenes/vesktitle.scene:", "art/ui/title_bg.svg"}},
+    {"TitleSyntaxError",
+     [](const std::string& c) {
+       edit_file(c + "/scenes/vesktitle.scene",
+                 [](std::string t) { return t + "object \"unterminated\n"; });
+     },
+     "splash",
+     "wait 6\n",
+     {"scenes/vesktitle.scene:", "unterminated string"}},
+    {"RoomSyntaxErrorOnContinue",
+     [](const std::string& c) {
+       edit_file(c + "/scenes/room/windows.scene", [](std::string t) {
+         return t.replace(t.find("object TopBar\n"), 14, "object TopBar\n  pos 0 [\n");
+       });
+     },
+     "vesktitle",
+     "frames 1\ncall MovesTitleVesk.LoadScene\nwait 3\n",
+     {"scenes/room/windows.scene:", "unterminated list"}},
+    {"BrokenFirstScene",
+     [](const std::string& c) {
+       edit_file(c + "/scenes/splash.scene",
+                 [](std::string t) { return "  object Indented\n" + t; });
+     },
+     "splash",
+     "frames 2\n",
+     {"scenes/splash.scene:1"},
+     "",
+     true},
+    {"MissingSceneFile",
+     [](const std::string& c) { fs::remove(c + "/scenes/vesktitle.scene"); },
+     "splash",
+     "wait 6\n",
+     {"scenes/vesktitle.scene", "cannot read scene"}},
+    // Sounds play as silence: nothing to stop the game for.
+    {"MissingEffect",
+     [](const std::string& c) { fs::remove(c + "/sound/se08.wav"); },
+     "splash",
+     "wait 6\n",
+     {},
+     "vesktitle"},
+    {"MissingRoomMusic",
+     [](const std::string& c) { fs::remove(c + "/sound/bgm_room.wav"); },
+     "vesktitle",
+     "frames 1\ncall MovesTitleVesk.LoadScene\nwait 3\n",
+     {},
+     "veskroom1"},
+};
+
+void PrintTo(const DamagedContent& c, std::ostream* out) { *out << c.name; }
+
+class DamagedContentTest : public ::testing::TestWithParam<DamagedContent> {};
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedContentTest, ::testing::ValuesIn(kDamagedContent),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DamagedContentTest, ThePlayerSeesWhatIsWrongAndTheSaveIsUntouched) {
+  const DamagedContent& c = GetParam();
+  TempFolder dir;
+  const std::string content = dir.file("content"), store = dir.file("store.sqlite");
+  fs::copy(VESK_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  c.damage(content);
+  {
+    // A returning player with consent given and progress saved.
+    std::unique_ptr<Store> s = open_store(store);
+    for (const char* key : {"gd000", "veskflag081", "veskflag012", "veskflag107"}) s->set(key, 1);
+    ASSERT_TRUE(s->commit());
+  }
+  const std::string before = store_rows(store);
+  ASSERT_FALSE(before.empty());
+
+  Options o;
+  o.content = content;
+  o.store = store;
+  o.cache = dir.file("cache");
+  o.scene = c.scene;
+  o.screen = {216, 468};
+  {
+    ScriptRunner runner(o, content);
+    const bool started = runner.start();
+    EXPECT_EQ(started, !c.first_scene_breaks);
+    ASSERT_EQ(runner.run(c.script, "damaged.vsk"), kScriptPassed) << runner.message();
+    World& world = *runner.engine().world;
+    Object* screen = world.find_active("ErrorScreen");
+    if (c.names.empty()) {
+      EXPECT_EQ(screen, nullptr);
+      EXPECT_EQ(world.scene_name(), c.goes_on_to);
+      EXPECT_EQ(runner.run("expect log \"plays as silence\"\n", "log.vsk"), kScriptPassed)
+          << runner.message();
+    } else {
+      ASSERT_NE(screen, nullptr) << "a black screen that ignores taps";
+      const std::string line = world.find_active("ErrorFile")->get<UiLabel>()->text;
+      for (const std::string& part : c.names) EXPECT_NE(line.find(part), std::string::npos) << line;
+      EXPECT_EQ(line.find(content), std::string::npos) << "the player needs no install path";
+      EXPECT_NE(world.find_active("ErrorSaved")->get<UiLabel>()->text.find("untouched"),
+                std::string::npos);
+      // A tap beside the button does nothing; the button closes the game.
+      world.tap({540, 300});
+      ASSERT_EQ(runner.run("frames 2\nexpect active ErrorScreen 1\ntap ErrorClose\nframes 1\n"
+                           "expect quit\n",
+                           "close.vsk"),
+                kScriptPassed)
+          << runner.message();
+    }
+  }
+  EXPECT_EQ(store_rows(store), before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/error_screen.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/reflect.h"
@@ -508,11 +509,14 @@ class SceneLoad final : public LoadContext {
   std::unordered_map<const TypeInfo*, TypeMemo> by_type_;
 };
 
-void report(const std::vector<std::string>& files, const Error& e) {
+// Logs the error and returns its line.
+std::string report(const std::vector<std::string>& files, const Error& e) {
   std::string text = files[static_cast<size_t>(e.file)] + ":" + std::to_string(e.line) + ": ";
   if (!e.object.empty()) text += "object " + e.object + (e.field.empty() ? ": " : ", ");
   if (!e.field.empty()) text += "field " + e.field + ": ";
-  log_error(text + e.message);
+  text += e.message;
+  log_error(text);
+  return text;
 }
 
 // Splits a file into lines and splices in the files its top-level `include "NAME"` lines name
@@ -556,14 +560,16 @@ bool read_lines(std::string_view text, int file, std::vector<std::string>& files
 // Parses the whole file before creating anything; then creates every object and component,
 // sets every field (so references reach objects declared further down), and wakes them.
 bool load_into(std::string_view text, std::string_view file, World& world,
-               const std::string& folder, Gfx* gfx, Audio* audio, bool awaken) {
+               const std::string& folder, Gfx* gfx, Audio* audio, bool awaken,
+               std::string* problem = nullptr) {
   std::vector<std::string> files{std::string(file)};
   std::vector<Line> lines;
   std::vector<ObjectDecl> decls;
   Error err;
   const std::string scenes = (std::filesystem::path(folder) / "scenes").string();
   if (!read_lines(text, 0, files, scenes, lines, err, 0) || !Parser(decls).run(lines, err)) {
-    report(files, err);
+    std::string line = report(files, err);
+    if (problem) *problem = std::move(line);
     return false;
   }
 
@@ -589,8 +595,9 @@ bool load_into(std::string_view text, std::string_view file, World& world,
       for (const FieldDecl& f : c.fields) {
         std::string message = f.info->set(target, f.value, ctx);
         if (message.empty()) continue;
-        report(files,
-               Error{f.line, path_of(decls, static_cast<int>(i)), f.info->name, message, f.file});
+        std::string line = report(files, Error{f.line, path_of(decls, static_cast<int>(i)),
+                                               f.info->name, message, f.file});
+        if (problem) *problem = std::move(line);
         for (size_t k = 0; k < decls.size(); ++k)
           if (decls[k].parent < 0) ctx.objects[k]->destroy();
         return false;
@@ -611,12 +618,20 @@ std::string SceneLibrary::scene_path(std::string_view name) const {
 }
 
 bool SceneLibrary::load(std::string_view name, World& world) {
-  std::string path = scene_path(name), text;
-  if (!read_file(path, text)) {
-    log_error(path + ": cannot read scene " + std::string(name));
-    return false;
+  std::string path = scene_path(name), text, problem;
+  bool ok = read_file(path, text);
+  if (!ok) {
+    problem = path + ": cannot read scene " + std::string(name);
+    log_error(problem);
+  } else {
+    ok = load_into(text, path, world, folder_, gfx_, audio_, true, &problem);
   }
-  return load_into(text, path, world, folder_, gfx_, audio_, true);
+  // A scene that cannot be played must not leave the player a black screen that ignores taps.
+  if (!ok) {
+    if (problem.starts_with(folder_ + "/")) problem.erase(0, folder_.size() + 1);
+    show_error_screen(world, problem);
+  }
+  return ok;
 }
 
 bool SceneLibrary::load_text(std::string_view text, std::string_view file, World& world) {

@@ -57,7 +57,8 @@ class SceneLibrary {
   // Path of a scene's file.
   std::string scene_path(std::string_view name) const;
   // Creates the scene's objects in `world` (kept objects stay). On error logs one line
-  // "FILE:LINE: message", leaves none of the scene's objects alive, and returns false.
+  // "FILE:LINE: message", leaves none of the scene's objects alive, shows the error screen
+  // (error_screen.h) naming the file, and returns false.
   bool load(std::string_view name, World& world);
   // The same from text (tests); `file` names it in errors.
   bool load_text(std::string_view text, std::string_view file, World& world);

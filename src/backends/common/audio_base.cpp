@@ -81,21 +81,32 @@ Clip AudioBase::load_clip(std::string_view path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   std::string file =
       content_folder_.empty() ? std::string(path) : content_folder_ + "/" + std::string(path);
+  // A missing or damaged file costs one error line and plays as silence: a sound is never
+  // worth stopping the scene that asks for it.
+  bool silent = false;
   if (std::string problem = clip_problem(file); !problem.empty()) {
-    log_error("cannot read sound " + file + ": " + problem);
-    return {};
+    log_error("cannot read sound " + file + ": " + problem + "; it plays as silence");
+    silent = true;
+  } else if (!open_clip(clip_count_, file)) {
+    silent = true;
   }
-  if (!open_clip(clip_count_, file)) return {};
   Clip clip{clip_count_++};
+  silent_.resize(static_cast<size_t>(clip_count_), false);
+  silent_[static_cast<size_t>(clip.id)] = silent;
   clips_.emplace(std::string(path), clip);
   return clip;
+}
+
+bool AudioBase::audible(Clip clip) const {
+  return clip && static_cast<size_t>(clip.id) < silent_.size() &&
+         !silent_[static_cast<size_t>(clip.id)];
 }
 
 void AudioBase::play_effect(Clip clip, int number) {
   // Traced even without a clip: the game asked for the sound, and the missing file has already
   // been reported when it failed to load.
   trace_event("sound", {{"n", number}});
-  if (clip) start_effect(clip);
+  if (audible(clip)) start_effect(clip);
 }
 
 int AudioBase::make_music_player(std::string_view name) {
@@ -121,7 +132,7 @@ void AudioBase::music_play(int player) {
   Player* p = find(player);
   if (!p) return;
   trace_music(*p, "play");
-  p->playing = static_cast<bool>(p->clip);
+  p->playing = audible(p->clip);
   if (p->playing) start_music(player, *p);
 }
 

@@ -14,6 +14,8 @@ class AudioBase : public Audio {
  public:
   explicit AudioBase(std::string content_folder);
 
+  // A file that is missing or cannot be decoded gives a clip that plays as silence, with one
+  // error line, so the scene that names it still loads.
   Clip load_clip(std::string_view path) final;
   void play_effect(Clip clip, int number) final;
   int make_music_player(std::string_view name) final;
@@ -47,6 +49,7 @@ class AudioBase : public Audio {
   virtual bool music_sounding(int /*player*/) const { return true; }
 
  private:
+  bool audible(Clip clip) const;
   Player* find(int player);
   const Player* find(int player) const;
   void trace_music(const Player& p, std::string_view action) const;
@@ -54,6 +57,7 @@ class AudioBase : public Audio {
   std::string content_folder_;
   std::map<std::string, Clip, std::less<>> clips_;
   int32_t clip_count_ = 0;
+  std::vector<bool> silent_;     // by clip id: the file was missing or damaged
   std::vector<Player> players_;  // released slots are handed out again
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "backends/common/ads_house.h"
 #include "backends/linux/data_folder.h"
@@ -26,6 +27,12 @@ bool have_display() {
   return (x && *x) || (w && *w);
 }
 
+// Where the renderer is not up, the window system's own box says what went wrong.
+void tell_player(const std::string& text) {
+  std::fprintf(stderr, "vesk: %s\n", text.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vesk", text.c_str(), nullptr);
+}
+
 }  // namespace
 
 int run_window(const Options& o, const std::string& content) {
@@ -44,7 +51,7 @@ int run_window(const Options& o, const std::string& content) {
   }
   SDL_Window* window = open_portrait_window("vesk");
   if (!window) {
-    std::fprintf(stderr, "vesk: cannot open a window: %s\n", SDL_GetError());
+    tell_player(std::string("The game cannot open a window: ") + SDL_GetError());
     SDL_Quit();
     return 1;
   }
@@ -54,6 +61,8 @@ int run_window(const Options& o, const std::string& content) {
     Engine e;
     e.gfx = make_window_gfx(window, content);
     if (!e.gfx) {
+      tell_player(std::string("The game cannot draw in its window: ") + SDL_GetError() +
+                  "\nYour saved progress is untouched.");
       SDL_DestroyWindow(window);
       SDL_Quit();
       return 1;
@@ -80,13 +89,11 @@ int run_window(const Options& o, const std::string& content) {
     e.video_ads = std::move(house_video);
     e.share = std::make_unique<DesktopShareSheet>();
     e.scenes = std::make_unique<SceneLibrary>(content, e.gfx.get(), e.audio.get());
-    if (!e.start(o.scene)) {
-      code = 2;
-    } else {
-      show_house_ads(*e.world, ads_on_screen, video_on_screen);
-      SdlWindowLoop loop(e, window, o.platform, desk);
-      loop.run();
-    }
+    // A first scene that fails to load shows the error screen, which the player must see.
+    if (!e.start(o.scene)) code = 2;
+    show_house_ads(*e.world, ads_on_screen, video_on_screen);
+    SdlWindowLoop loop(e, window, o.platform, desk);
+    loop.run();
   }
   SDL_DestroyWindow(window);
   SDL_Quit();

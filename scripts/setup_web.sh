@@ -178,13 +178,15 @@ cmake_lib sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHAR
   -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
 
 # SQLite: the single-file source made by its own tools on the host, compiled for one thread.
+# Exclusive locking by default: the page is the file's only user, and in that mode a WAL
+# store keeps its index in memory instead of a shared-memory file the browser cannot map.
 if [ ! -f "$STAMPS/lib-sqlite" ]; then
   log "building sqlite"
   rm -rf "$BUILD/sqlite"
   mkdir -p "$BUILD/sqlite"
   (cd "$BUILD/sqlite" && "$SRC/sqlite3/configure" --disable-tcl >/dev/null && make -j "$JOBS" sqlite3.c &&
     emcc $CFLAGS_WEB -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-      -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -c sqlite3.c -o sqlite3.o &&
+      -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 -c sqlite3.c -o sqlite3.o &&
     emar rcs libsqlite3.a sqlite3.o && cp libsqlite3.a "$PREFIX/lib/" &&
     cp sqlite3.h sqlite3ext.h "$PREFIX/include/") >"$BUILD/sqlite.log" 2>&1 ||
     { tail -n 30 "$BUILD/sqlite.log" >&2; exit 1; }

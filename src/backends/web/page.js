@@ -4,33 +4,40 @@
 
 // ---- the save: /save on IndexedDB, read back before main runs ----
 Module.veskSave = {
-  mounted: false,
-  chain: Promise.resolve(),
-  // Writes /save back to IndexedDB after the write-backs already asked for; resolves to 1 once
-  // written, 0 if it failed or took longer than the bound.
+  mounted: false,     // the folder's IndexedDB was read back before main
+  lastFailed: false,  // the last write-back that finished failed
+  busy: false,        // a write-back is under way
+  again: false,       // commits came during it: one more after it
+  healthy: function() { return Module.veskSave.mounted && !Module.veskSave.lastFailed; },
+  // Writes /save back to IndexedDB, one write-back at a time, bounded in time.
   writeBack: function() {
     var self = Module.veskSave;
-    var run = self.chain.then(function() {
-      if (!self.mounted) return 0;
-      return new Promise(function(resolve) {
-        var done = false;
-        var timer = setTimeout(function() {
-          if (done) return;
-          done = true;
-          console.warn("vesk: writing the save to the browser's storage took too long");
-          resolve(0);
-        }, 10000);
-        FS.syncfs(false, function(err) {
-          if (done) return;
-          done = true;
-          clearTimeout(timer);
-          if (err) console.warn("vesk: the save could not be written to the browser's storage", err);
-          resolve(err ? 0 : 1);
-        });
-      });
+    if (!self.mounted) return;
+    if (self.busy) {
+      self.again = true;
+      return;
+    }
+    self.busy = true;
+    var done = false;
+    function finish(ok) {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      self.lastFailed = !ok;
+      self.busy = false;
+      if (self.again) {
+        self.again = false;
+        self.writeBack();
+      }
+    }
+    var timer = setTimeout(function() {
+      console.warn("vesk: writing the save to the browser's storage took too long");
+      finish(false);
+    }, 10000);
+    FS.syncfs(false, function(err) {
+      if (err) console.warn("vesk: the save could not be written to the browser's storage", err);
+      finish(!err);
     });
-    self.chain = run.then(function() {}, function() {});
-    return run;
   },
 };
 

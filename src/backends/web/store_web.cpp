@@ -6,14 +6,19 @@
 #include "engine/log.h"
 
 namespace vesk {
+namespace {
 
-// Writes the mounted folder back to IndexedDB and resumes when it is done (page.js bounds how
-// long that may take): 1 if it was written, 0 if not.
+// The write-back's state lives in page.js (Module.veskSave): one FS.syncfs at a time, another
+// after it when commits came meanwhile, and a bound on how long one may take.
 // clang-format off
-EM_ASYNC_JS(int, vesk_web_write_back, (), {
-  return await Module.veskSave.writeBack();
-});
+EM_JS(void, web_write_back, (), { Module.veskSave.writeBack(); });
+// 1 while the save reaches the browser's storage: it was opened, and the last write-back did
+// not fail.
+EM_JS(int, web_save_healthy, (), { return Module.veskSave.healthy() ? 1 : 0; });
+EM_JS(int, web_writing_back, (), { return Module.veskSave.busy ? 1 : 0; });
 // clang-format on
+
+}  // namespace
 
 IdbStore::IdbStore(std::unique_ptr<Store> inner) : inner_(std::move(inner)) {}
 
@@ -21,12 +26,15 @@ bool IdbStore::commit() {
   bool wrote = inner_->has_pending();
   if (!inner_->commit()) return false;
   if (!wrote) return true;
-  if (vesk_web_write_back() == 0) {
-    log_error("the save did not reach the browser's storage");
+  web_write_back();
+  if (!web_save_healthy()) {
+    log_error("the save does not reach the browser's storage");
     return false;
   }
   return true;
 }
+
+bool IdbStore::writing_back() { return web_writing_back() != 0; }
 
 std::unique_ptr<Store> open_web_store() {
   return std::make_unique<IdbStore>(open_store(std::string(kWebSaveFolder) + "/store.sqlite"));

@@ -1,9 +1,12 @@
 // The save in the browser: the SQLite store in a folder that page.js mounts on IndexedDB
-// (IDBFS) before main runs. SQLite writes to memory; a commit that wrote something then writes
-// the folder back to IndexedDB and returns only when that finished, so commit() means what it
-// means on a disk: true once the save would survive a reload. The frame loop waits meanwhile
-// (Asyncify, on this one call path only; see CMakeLists.txt), as a desktop waits for its disk.
-// A write-back that fails makes the commit fail, and the save shows its could-not-save notice.
+// (IDBFS) before main runs. SQLite writes to memory; after every commit that wrote something
+// the folder is written back to IndexedDB, which the browser finishes some frames later.
+//
+// A commit cannot wait for that here (the frame loop may not block), so a commit reports what
+// is known when it returns: it fails when the browser's storage could not be opened at all
+// (the save would not survive a reload: the game shows its could-not-save notice at once), and
+// after a write-back failed, until one succeeds again. The write-back of the commit itself is
+// known only later; if it fails, the next save's notice tells.
 #pragma once
 #include <memory>
 #include <string>
@@ -22,6 +25,9 @@ class IdbStore final : public Store {
   void set(std::string_view key, int64_t value) override { inner_->set(key, value); }
   bool commit() override;
   bool has_pending() const override { return inner_->has_pending(); }
+
+  // Write-backs asked for and not finished yet (the browser test waits for none).
+  static bool writing_back();
 
  private:
   std::unique_ptr<Store> inner_;

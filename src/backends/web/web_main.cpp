@@ -27,10 +27,9 @@
 namespace vesk {
 namespace {
 
-// Where the data package puts things (CMakeLists.txt packs them).
+// Where the data package puts things (CMakeLists.txt packs them). The fonts, cut down to the
+// game's characters, sit where the SDL renderer looks for the desktop's.
 constexpr const char* kContent = "/content";
-constexpr const char* kLatinFont = "/fonts/DejaVuSans.ttf";
-constexpr const char* kCjkFont = "/fonts/NotoSansCJK-subset.otf";
 constexpr const char* kFlagIndex = "/flags.txt";
 
 // clang-format off
@@ -129,6 +128,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
         ",\"frames\":" + std::to_string(page->frames) +
         ",\"stepMs\":" + std::to_string(page->step_ms) +
         ",\"flagsInFlight\":" + std::to_string(page->gfx->flags_in_flight()) +
+        ",\"writingBack\":" + (IdbStore::writing_back() ? "true" : "false") +
         ",\"quit\":" + (page->done ? "true" : "false");
   if (object_name && *object_name) {
     if (Object* o = w.find_active(object_name)) {
@@ -166,7 +166,6 @@ int main() {
 
   std::unique_ptr<Gfx> sdl_gfx = make_window_gfx(window, kContent);
   if (!sdl_gfx) return 1;
-  gfx_set_fonts(*sdl_gfx, kLatinFont, kCjkFont, "/fonts");
   OnDemandFlagsGfx::make_stand_ins(kFlagIndex);
   auto gfx = std::make_unique<OnDemandFlagsGfx>(std::move(sdl_gfx), "flags/");
   page->gfx = gfx.get();

@@ -75,7 +75,7 @@ TEST_F(SpineFader, TheTextureIsMadeOnceAndTheOverlayIsBlackOverTheWholeScreen) {
   run(3);
   ASSERT_EQ(s.gfx.frames.back().size(), 1u);
   const auto& o = s.gfx.frames.back()[0];
-  EXPECT_EQ(o.picture, s.gfx.made[0]);
+  EXPECT_FALSE(o.picture) << "a plain fill, not the picture stretched over the screen";
   EXPECT_EQ(o.rect.x, 0);
   EXPECT_EQ(o.rect.y, 0);
   EXPECT_EQ(o.rect.w, 1080);

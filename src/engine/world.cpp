@@ -250,29 +250,18 @@ void World::draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation) {
 }
 
 bool World::wants_pixels() const {
-  if (draw_all_ || draw_requested_) return true;
+  if (draw_mode_ == DrawMode::EveryFrame || draw_requested_) return true;
   for (const Waiting& w : waiting_)
     if (!w.routine.done() && w.routine.wait() == RoutineWait::EndOfFrame) return true;
   return false;
 }
 
-void World::draw(Gfx& gfx, bool pixels) {
-  if (pixels && prepare_) {
-    prepare_ = false;
-    NullGfx prepare(gfx, true);
-    for (size_t i = 0; i < roots_.size(); ++i) {
-      Object& r = *roots_[i];
-      draw_tree(prepare, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
-    }
-  }
-  if (pixels) {
-    gfx.begin_frame();
-    ++frames_drawn_;
-  }
+void World::draw(Gfx& gfx) {
   for (size_t i = 0; i < roots_.size(); ++i) {
     Object& r = *roots_[i];
     draw_tree(gfx, r, {kCanvasWidth / 2 + r.pos_.x, kCanvasHeight / 2 + r.pos_.y}, r.rot_);
   }
+  record_.end_tree();
   if (Component* m = modal_.get(); m && m->live()) m->on_modal_draw(gfx);
 }
 
@@ -366,6 +355,13 @@ void World::run_updates() {
 }
 
 void World::frame(const FrameInput& in) {
+  // Through the frame the world's renderer is the frame's record, which passes everything but
+  // drawing on to the real one: a picture whose pixels change in any step is noticed.
+  Gfx* real = services_.gfx;
+  if (real) {
+    record_.start(*real);
+    services_.gfx = &record_;
+  }
   // 1. time
   dt_ = in.dt;
   // 2. input
@@ -384,19 +380,28 @@ void World::frame(const FrameInput& in) {
   run_delayed();
   run_routines(RoutineWait::NextFrame);
   run_slides();
-  // 7-8
-  const bool pixels = services_.gfx && wants_pixels();
+  // 7-8: both passes go into the record, which is drawn only if the frame is drawn.
+  const bool wanted = wants_pixels();
   draw_requested_ = false;
-  if (services_.gfx) {
-    NullGfx dry(*services_.gfx);
-    draw(pixels ? *services_.gfx : static_cast<Gfx&>(dry), pixels);
-  }
+  if (real) draw(record_);
   {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
       if (components_[i]->was_live_) components_[i]->on_overlay();
   }
-  if (pixels) services_.gfx->end_frame();
+  if (real) {
+    services_.gfx = real;
+    const bool pixels = wanted || (draw_mode_ == DrawMode::OnChange && !record_.same_as_shown());
+    if (pixels) {
+      // A scene's first drawn frame names its pictures first, so they decode side by side.
+      if (prepare_) record_.announce(*real);
+      prepare_ = false;
+      real->begin_frame();
+      ++frames_drawn_;
+      record_.replay(*real);
+      real->end_frame();
+    }
+  }
   // 9-12
   run_routines(RoutineWait::EndOfFrame);
   do_load();

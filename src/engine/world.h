@@ -13,7 +13,8 @@
 //   4. delayed     delayed calls that fell due (game time >= due), in order of due time
 //   5. routines    routines waiting for the next frame, in the order they began waiting
 //   6. tweens      slides write their element's position
-//   7. draw        the canvas, parents before children, siblings in order (see set_draw_all)
+//   7. draw        the canvas, parents before children, siblings in order, recorded; the
+//                  record is drawn after step 8 if the frame is drawn at all (see DrawMode)
 //   8. overlay     on_overlay for every live component
 //   9. end         routines waiting for the end of the frame
 //  10. load        the scene load requested during this frame, if any
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/frame_record.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/services/services.h"
@@ -95,11 +97,20 @@ class World {
   void set_modal(Component* c) { modal_ = c ? Ref<Component>(c) : Ref<Component>(); }
   Component* modal() const { return modal_.get(); }
 
-  // The window draws every frame. Offscreen, only frames someone looks at need pixels: a
-  // frame is then drawn when request_draw() asked for it or a routine waits for its end (a
-  // screen capture); every other frame still lays out its labels and runs every component,
-  // but puts no pixel on the surface.
-  void set_draw_all(bool on) { draw_all_ = on; }
+  // Which frames put pixels on the screen. Every frame runs in full either way (input,
+  // updates, delayed calls, routines, the draw and overlay passes, commit), so game logic and
+  // timing never depend on it; a frame that is not drawn only leaves the renderer untouched.
+  //   EveryFrame  every frame is drawn and presented
+  //   OnChange    a frame is drawn when what it would draw differs from the frame last drawn
+  //               (the window: a screen at rest costs no drawing and no presents)
+  //   OnRequest   only frames someone looks at (offscreen runs)
+  // In every mode a frame is also drawn when request_draw() asked for it (an exposed or
+  // resized window, a screenshot) or a routine waits for its end (a screen capture).
+  enum class DrawMode { EveryFrame, OnChange, OnRequest };
+  void set_draw_mode(DrawMode m) { draw_mode_ = m; }
+  DrawMode draw_mode() const { return draw_mode_; }
+  // EveryFrame when on, else OnRequest.
+  void set_draw_all(bool on) { draw_mode_ = on ? DrawMode::EveryFrame : DrawMode::OnRequest; }
   void request_draw() { draw_requested_ = true; }
   long frames_drawn() const { return frames_drawn_; }
 
@@ -142,7 +153,7 @@ class World {
   void run_delayed();
   void run_routines(RoutineWait which);
   void run_slides();
-  void draw(Gfx& gfx, bool pixels);
+  void draw(Gfx& gfx);
   bool wants_pixels() const;
   void draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation);
   Object* hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const;
@@ -163,11 +174,12 @@ class World {
   long delayed_seq_ = 0;
   long failed_commits_ = 0;
   long frames_drawn_ = 0;
-  bool draw_all_ = true;
+  DrawMode draw_mode_ = DrawMode::EveryFrame;
   bool draw_requested_ = false;
   bool back_ = false;
   bool dirty_ = false;
   bool prepare_ = true;  // the next drawn frame is a scene's first
+  FrameRecord record_;
   Ref<Component> modal_;
   Vec2 last_tap_;  // something was destroyed this frame
 };

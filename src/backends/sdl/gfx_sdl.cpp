@@ -49,6 +49,9 @@ Letterbox fit(float w, float h) {
   return {s, (w - kCanvasWidth * s) / 2, (h - kCanvasHeight * s) / 2};
 }
 
+// A drawn length in whole pixels, never none.
+int pixels(float v) { return std::max(1, static_cast<int>(std::lround(std::abs(v)))); }
+
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 class SdlGfx final : public Gfx {
@@ -214,9 +217,15 @@ void SdlGfx::end_frame() {
   if (!frame_) return;
   if (window_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     clip_canvas_ = false;
-    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    // The whole window, pixel for pixel: when its size changed behind the renderer's back (full
+    // screen without a window manager), what the frame does not cover would keep old pixels.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    const SDL_Rect whole{0, 0, frame_w_, frame_h_};
+    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, &whole);
     SDL_RenderPresent(renderer_.get());
   } else {
     SDL_RenderFlush(renderer_.get());
@@ -261,13 +270,16 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
     float ew = (dst.w * c + dst.h * s) / 2, eh = (dst.w * s + dst.h * c) / 2;
     bounds = {dst.x + dst.w / 2 - ew, dst.y + dst.h / 2 - eh, ew * 2, eh * 2};
   }
+  // Whole pixels: the size from the drawn size alone (a picture sliding across the screen
+  // keeps its raster), the corner rounded. A raster of that size is copied without scaling.
+  const int pw = pixels(dst.w * box_.scale), ph = pixels(dst.h * box_.scale);
   if (!bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) {
     if (bounds.intersects({-kAheadMarginX, -kAheadMarginY, kCanvasWidth + 2 * kAheadMarginX,
                            kCanvasHeight + 2 * kAheadMarginY}))
-      cache_.decode_ahead(p.id, dst.w * box_.scale, dst.h * box_.scale);
+      cache_.decode_ahead(p.id, pw, ph);
     return;
   }
-  SDL_Texture* t = cache_.texture_for(p.id, dst.w * box_.scale, dst.h * box_.scale);
+  SDL_Texture* t = cache_.texture_for(p.id, pw, ph);
   if (!t) {
     // A file that would not decode (said once, when it failed) shows as its tinted rectangle,
     // as an element without a picture does, rather than as nothing at all.
@@ -282,14 +294,16 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   int src_w = pic.tex_w;
   if (fill < 1)
     src_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.tex_w) * fill)));
-  SDL_FRect whole{box_.ox + dst.x * box_.scale, box_.oy + dst.y * box_.scale,
-                  dst.w * box_.scale * fill, dst.h * box_.scale};
+  const bool exact = pic.tex_w == pw && pic.tex_h == ph;
+  SDL_FRect whole{
+      std::round(box_.ox + dst.x * box_.scale), std::round(box_.oy + dst.y * box_.scale),
+      exact ? static_cast<float>(src_w) : static_cast<float>(pw) * fill, static_cast<float>(ph)};
   SDL_Rect src;
   SDL_FRect d;
   if (!visible_part(pic, whole, static_cast<float>(src_w), flip, src, d)) return;
   // The turn is about the whole rectangle's centre even when only part of it is filled.
-  SDL_FPoint centre{dst.w * box_.scale / 2 - (d.x - whole.x),
-                    dst.h * box_.scale / 2 - (d.y - whole.y)};
+  SDL_FPoint centre{static_cast<float>(pw) / 2 - (d.x - whole.x),
+                    static_cast<float>(ph) / 2 - (d.y - whole.y)};
   // An opaque picture drawn upright at full alpha covers what is under it: copying it without
   // blending is several times faster in the software renderer (a room's view is one).
   const bool cover = pic.opaque && tint.a >= 1 && rotation == 0;
@@ -443,7 +457,7 @@ void SdlGfx::prepare_picture(Picture p, Rect dst) {
   dst.h = std::abs(dst.h);
   if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
   Letterbox box = live_box();
-  cache_.decode_ahead(p.id, dst.w * box.scale, dst.h * box.scale, true);
+  cache_.decode_ahead(p.id, pixels(dst.w * box.scale), pixels(dst.h * box.scale), true);
 }
 
 void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
@@ -455,7 +469,9 @@ void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
     fill(d, {to_byte(tint.r), to_byte(tint.g), to_byte(tint.b), to_byte(tint.a)});
     return;
   }
-  SDL_Texture* t = cache_.texture_for(p.id, screen_px.w, screen_px.h);
+  d = {std::round(d.x), std::round(d.y), static_cast<float>(pixels(d.w)),
+       static_cast<float>(pixels(d.h))};
+  SDL_Texture* t = cache_.texture_for(p.id, pixels(d.w), pixels(d.h));
   if (!t) return;
   const Pic& pic = cache_.pic(p.id);
   SDL_Rect src;

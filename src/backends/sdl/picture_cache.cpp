@@ -50,6 +50,36 @@ uint32_t read_be32(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
+// Leaves out the rows and columns past w x h: only the visible box and the size change, the
+// pixels stay where they are.
+void crop(Raster& r, int w, int h) {
+  r.logical_w = w;
+  r.logical_h = h;
+  int x1 = std::min(r.box_x + r.box_w, w), y1 = std::min(r.box_y + r.box_h, h);
+  if (r.box_w <= 0 || x1 <= r.box_x || y1 <= r.box_y) {
+    r.box_x = r.box_y = r.box_w = r.box_h = 0;
+    return;
+  }
+  r.box_w = x1 - r.box_x;
+  r.box_h = y1 - r.box_y;
+}
+
+bool resample(Raster& r, int w, int h) {
+  Raster out;
+  out.w = w;
+  out.h = h;
+  out.argb.resize(static_cast<size_t>(w) * h);
+  SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(r.argb.data(), r.w, r.h, 32, r.w * 4,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr to(SDL_CreateRGBSurfaceWithFormatFrom(out.argb.data(), w, h, 32, w * 4,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+  if (!from || !to || SDL_SoftStretchLinear(from.get(), nullptr, to.get(), nullptr) != 0)
+    return false;
+  measure_raster(out);
+  r = std::move(out);
+  return true;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string content_folder)
@@ -220,19 +250,31 @@ void PictureCache::make_room(size_t incoming, long keep_since) {
     forget(tail_);
 }
 
-bool PictureCache::adopt(Pic& p, Raster r) {
+bool PictureCache::adopt(Pic& p, Raster r, int px_w, int px_h) {
   if (r.w <= 0) {
     log_error("cannot decode picture " + p.path);
     p.failed = true;
     return false;
   }
+  if (px_w > 0 && px_h > 0 && (r.w != px_w || r.h != px_h)) {
+    // Kept to its aspect, a raster covering the drawn size is at most a pixel over on one
+    // side: that pixel is left out. Any other size is resampled once, here.
+    if (r.w >= px_w && r.h >= px_h && r.w <= px_w + 1 && r.h <= px_h + 1)
+      crop(r, px_w, px_h);
+    else if (!resample(r, px_w, px_h)) {
+      log_error("cannot scale picture " + p.path + ": " + SDL_GetError());
+      p.failed = true;
+      return false;
+    }
+  }
   // Keep only the visible box where it saves a quarter or more; a picture with nothing
   // visible keeps one transparent pixel.
   SDL_Rect box{r.box_x, r.box_y, r.box_w, r.box_h};
+  const int lw = r.logical_w > 0 ? r.logical_w : r.w, lh = r.logical_h > 0 ? r.logical_h : r.h;
   if (box.w <= 0 || box.h <= 0)
     box = {0, 0, 1, 1};
-  else if (static_cast<size_t>(box.w) * box.h * 4 > static_cast<size_t>(r.w) * r.h * 3)
-    box = {0, 0, r.w, r.h};
+  else if (static_cast<size_t>(box.w) * box.h * 4 > static_cast<size_t>(lw) * lh * 3)
+    box = {0, 0, lw, lh};
   size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
   make_room(bytes);
   auto spare = std::find_if(spares_.begin(), spares_.end(),
@@ -255,27 +297,27 @@ bool PictureCache::adopt(Pic& p, Raster r) {
   SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
   raster_.recycle(std::move(r.argb));
   p.opaque = r.opaque;
-  p.tex_w = r.w;
-  p.tex_h = r.h;
+  p.tex_w = r.logical_w > 0 ? r.logical_w : r.w;
+  p.tex_h = r.logical_h > 0 ? r.logical_h : r.h;
   p.trim = box;
   p.bytes = bytes;
   cached_ += bytes;
   return true;
 }
 
-bool PictureCache::decode(Pic& p, int want_w) {
-  if (p.source == Source::Svg && want_w > 0 && p.natural_w > 0 && p.natural_h > 0) {
+bool PictureCache::decode(Pic& p, int px_w, int px_h) {
+  if (p.source == Source::Svg && px_w > 0 && p.natural_w > 0 && p.natural_h > 0) {
     // In bands on the workers, this thread taking its share; a raster started ahead at this
-    // width is the one to wait for.
+    // size is the one to wait for.
     std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead);
-    if (!job || p.ahead_w != want_w)
-      job = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want_w);
-    return adopt(p, raster_.finish(job));
+    if (!job || p.ahead_w != px_w || p.ahead_h != px_h)
+      job = raster_.start(read_file(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
+    return adopt(p, raster_.finish(job), px_w, px_h);
   }
   SurfacePtr s;
   if (p.source == Source::Svg) {
     if (SDL_RWops* rw = SDL_RWFromFile(p.path.c_str(), "rb")) {
-      s.reset(IMG_LoadSizedSVG_RW(rw, want_w, 0));
+      s.reset(IMG_LoadSizedSVG_RW(rw, px_w, 0));
       SDL_RWclose(rw);
     }
   } else if (is_png_file(p.path)) {
@@ -314,61 +356,68 @@ bool PictureCache::decode(Pic& p, int want_w) {
     return false;
   }
   measure_raster(r);
-  return adopt(p, std::move(r));
+  return adopt(p, std::move(r), px_w, px_h);
 }
 
-SDL_Texture* PictureCache::texture_for(int id, float draw_w, float draw_h) {
+SDL_Texture* PictureCache::texture_for(int id, int px_w, int px_h) {
   Pic& p = pics_[id];
   if (p.source == Source::Memory) return p.texture.get();
   if (p.failed) return nullptr;
-  if (p.source == Source::Svg && (p.natural_w <= 0 || p.natural_h <= 0)) {
+  px_w = std::clamp(px_w, 1, kMaxSvgSide);
+  px_h = std::clamp(px_h, 1, kMaxSvgSide);
+  if (p.source == Source::File) {
+    // Decoded at its own size and scaled when drawn otherwise: the game draws no picture
+    // file but SVGs, and a small PNG blown up would take far more memory as a raster.
+    if (!p.texture) {
+      if (p.natural_w > 0) make_room(static_cast<size_t>(p.natural_w) * p.natural_h * 4);
+      if (!decode(p, 0, 0)) return nullptr;
+    }
+  } else if (p.source == Source::Svg && (p.natural_w <= 0 || p.natural_h <= 0)) {
     // Without a size of its own the rasterizer divides by zero when asked for one; its own
     // choice of size is the only safe one.
-    if (!p.texture && !decode(p, 0)) return nullptr;
-  } else if (p.source == Source::Svg) {
-    // Rasterize at the drawn size, keeping the aspect and covering both sides; sizes that
-    // change a little reuse the last raster.
-    int want = svg_width(p, draw_w, draw_h);
-    bool fits = p.texture && p.tex_w >= want && p.tex_w <= want * 2;
-    if (!fits) {
-      // Rasterized at exactly the drawn size, a picture is copied pixel for pixel; only one
-      // that has grown since gets headroom, so growing it a little at a time does not
-      // rasterize it again on every frame.
-      bool grew = p.tex_w > 0 && p.tex_w < want;
+    if (!p.texture && !decode(p, 0, 0)) return nullptr;
+  } else if (!p.texture || p.tex_w != px_w || p.tex_h != px_h) {
+    // A raster of exactly the drawn size is copied pixel for pixel, the renderer's fast path.
+    // A size that changes from frame to frame (a picture growing), or a second size in one
+    // frame, is drawn scaled from the raster there is until it settles.
+    const bool settled = p.want_w == px_w && p.want_h == px_h;
+    if (!p.texture || (settled && p.drawn < frame_no_)) {
       forget(id);
-      int side = grew && want >= 64 ? std::min(kMaxSvgSide, want + want / 4) : want;
-      if (!decode(p, side)) return nullptr;
+      if (p.natural_w > 0) make_room(static_cast<size_t>(px_w) * px_h * 4);
+      if (!decode(p, px_w, px_h)) return nullptr;
     }
-  } else if (!p.texture) {
-    if (p.natural_w > 0) make_room(static_cast<size_t>(p.natural_w) * p.natural_h * 4);
-    if (!decode(p, 0)) return nullptr;
   }
+  p.want_w = px_w;
+  p.want_h = px_h;
   touch(id);
   p.drawn = frame_no_;
   return p.texture.get();
 }
 
-int PictureCache::svg_width(const Pic& p, float draw_w, float draw_h) const {
+// The width at which the picture, kept to its own aspect, covers px_w x px_h.
+int PictureCache::svg_width(const Pic& p, int px_w, int px_h) const {
   int nw = std::max(p.natural_w, 1), nh = std::max(p.natural_h, 1);
-  float s = std::max(std::abs(draw_w) / static_cast<float>(nw),
-                     std::abs(draw_h) / static_cast<float>(nh));
+  float s = std::max(static_cast<float>(px_w) / static_cast<float>(nw),
+                     static_cast<float>(px_h) / static_cast<float>(nh));
   return std::clamp(static_cast<int>(std::ceil(static_cast<float>(nw) * s)), 1, kMaxSvgSide);
 }
 
 // `now`: the picture is drawn in this very frame, so neither the number under way nor the
 // room the screen leaves holds it back.
-void PictureCache::decode_ahead(int id, float draw_w, float draw_h, bool now) {
+void PictureCache::decode_ahead(int id, int px_w, int px_h, bool now) {
   Pic& p = pics_[id];
   if (p.source != Source::Svg || p.failed || p.ahead || p.natural_w <= 0 || p.natural_h <= 0 ||
       (!now && ahead_.size() >= kMaxAhead))
     return;
-  int want = svg_width(p, draw_w, draw_h);
-  if (p.texture && p.tex_w >= want && p.tex_w <= want * 2) return;
+  px_w = std::clamp(px_w, 1, kMaxSvgSide);
+  px_h = std::clamp(px_h, 1, kMaxSvgSide);
+  if (p.texture && p.tex_w == px_w && p.tex_h == px_h) return;
   // Only into room the screen on show leaves: never at the cost of what it draws.
-  size_t guess = static_cast<size_t>(want) * want * p.natural_h / std::max(p.natural_w, 1) * 4;
+  size_t guess = static_cast<size_t>(px_w) * px_h * 4;
   if (!now && recent_bytes_ + guess > limit_) return;
-  p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, want);
-  p.ahead_w = want;
+  p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
+  p.ahead_w = px_w;
+  p.ahead_h = px_h;
   ahead_.push_back(id);
 }
 
@@ -389,7 +438,7 @@ void PictureCache::adopt_finished() {
       make_room(bytes, frame_no_ - 1);
       if (cached_ + bytes <= limit_) {
         forget(ahead_[i]);
-        if (adopt(p, std::move(r))) touch(ahead_[i]);
+        if (adopt(p, std::move(r), p.ahead_w, p.ahead_h)) touch(ahead_[i]);
         adopted += bytes;
       }
     }

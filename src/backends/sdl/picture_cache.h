@@ -31,7 +31,8 @@ class PictureCache {
     bool failed = false;
     bool opaque = false;  // every decoded pixel has full alpha: drawn untinted, no blending
     std::shared_ptr<SvgRasterizer::Job> ahead;  // rasterizing before its first draw
-    int ahead_w = 0;
+    int ahead_w = 0, ahead_h = 0;
+    int want_w = 0, want_h = 0;  // the size the last draw asked for, in pixels
     // The part of the tex_w x tex_h raster that has visible pixels, which is all the texture
     // holds: an overlay laid over a whole view is mostly transparent.
     SDL_Rect trim{0, 0, 0, 0};
@@ -53,21 +54,21 @@ class PictureCache {
 
   // Counts a new frame and turns rasters finished ahead into textures.
   void begin_frame();
-  // The texture for drawing at draw_w x draw_h pixels, decoding it now if need be; null when
-  // it cannot be decoded.
-  SDL_Texture* texture_for(int id, float draw_w, float draw_h);
-  // Starts rasterizing an SVG picture for drawing at draw_w x draw_h pixels. `now`: the
-  // picture is drawn in this very frame, so neither the number under way nor the room the
-  // screen leaves holds it back.
-  void decode_ahead(int id, float draw_w, float draw_h, bool now = false);
+  // The texture for drawing at px_w x px_h whole pixels, decoded at that size if need be (see
+  // Pic::tex_w for the size it has); null when it cannot be decoded.
+  SDL_Texture* texture_for(int id, int px_w, int px_h);
+  // Starts rasterizing an SVG picture for drawing at px_w x px_h pixels. `now`: the picture
+  // is drawn in this very frame, so neither the number under way nor the room the screen
+  // leaves holds it back.
+  void decode_ahead(int id, int px_w, int px_h, bool now = false);
 
   size_t cached_bytes() const { return cached_; }
   void set_limit(size_t bytes);
 
  private:
-  bool decode(Pic& p, int want_w);
-  bool adopt(Pic& p, Raster r);
-  int svg_width(const Pic& p, float draw_w, float draw_h) const;
+  bool decode(Pic& p, int px_w, int px_h);
+  bool adopt(Pic& p, Raster r, int px_w, int px_h);
+  int svg_width(const Pic& p, int px_w, int px_h) const;
   void adopt_finished();
   void forget(int id);
   void touch(int id);

@@ -43,6 +43,8 @@ struct Raster {
   int w = 0, h = 0;
   Pixels argb;
   bool opaque = false;  // every pixel has full alpha
+  // When set, only the top-left logical_w x logical_h of the w x h pixels count.
+  int logical_w = 0, logical_h = 0;
   // The smallest rectangle holding every pixel that is not fully transparent; empty (w == 0)
   // when none is.
   int box_x = 0, box_y = 0, box_w = 0, box_h = 0;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "backends/common/basic_device.h"
 #include "engine/services/device.h"
@@ -10,14 +12,32 @@
 
 namespace vesk {
 
-SDL_Window* open_portrait_window(const char* title) {
-  // 9:16, 90% of the usable height.
-  SDL_Rect usable{0, 0, 720, 1280};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  int h = std::max(480, usable.h * 9 / 10);
+PortraitSize portrait_size(int usable_w, int usable_h) {
+  // 9:16 at 90% of the usable height, narrowed to the usable width where a screen is
+  // narrower than that (a phone's 1080x2340).
+  int h = std::max(1, usable_h * 9 / 10);
   int w = h * 9 / 16;
-  return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  if (w > usable_w) {
+    w = std::max(1, usable_w);
+    h = w * 16 / 9;
+  }
+  return {w, h};
+}
+
+SDL_Window* open_portrait_window(const char* title) {
+  SDL_Rect usable{0, 0, 720, 1280};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    usable = {0, 0, 720, 1280};
+  PortraitSize size = portrait_size(usable.w, usable.h);
+  // Centred in the usable area, which a panel may leave off centre on the display.
+  return SDL_CreateWindow(title, usable.x + (usable.w - size.w) / 2,
+                          usable.y + (usable.h - size.h) / 2, size.w, size.h,
                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+bool draw_every_frame_wanted() {
+  const char* v = std::getenv("VESK_DRAW_EVERY_FRAME");
+  return v && *v && std::string_view(v) != "0";
 }
 
 SdlWindowLoop::SdlWindowLoop(Engine& engine, SDL_Window* window, RuntimePlatform platform,
@@ -25,6 +45,13 @@ SdlWindowLoop::SdlWindowLoop(Engine& engine, SDL_Window* window, RuntimePlatform
     : engine_(engine), window_(window), platform_(platform), device_(device) {
   in_.taps.reserve(8);
   last_ = SDL_GetPerformanceCounter();
+  engine_.world->set_draw_mode(draw_every_frame_wanted() ? World::DrawMode::EveryFrame
+                                                         : World::DrawMode::OnChange);
+  SDL_DisplayMode mode{};
+  int hz = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0
+               ? mode.refresh_rate
+               : 0;
+  period_ = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(hz > 0 ? hz : 60);
 }
 
 void SdlWindowLoop::tap_at_window_point(float x, float y) {
@@ -57,6 +84,7 @@ void SdlWindowLoop::read_events() {
         if (ev.key.keysym.sym == SDLK_F11) {
           bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          screen_changed();
         } else if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK ||
                    (platform_ == RuntimePlatform::Android && ev.key.keysym.sym == SDLK_ESCAPE)) {
           // Only Android has a back key; --platform android lends Escape for it.
@@ -72,10 +100,15 @@ void SdlWindowLoop::read_events() {
                    paused_) {
           paused_ = false;
           in_.pause = -1;
-        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && device_) {
-          Vec2 s = engine_.gfx->screen_size();
-          device_->set_screen(s, Rect{0, 0, s.x, s.y});
+        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          screen_changed();
         }
+        // Whatever the window system did to the window, the next frame draws it whole.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+            ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+            ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          engine_.world->request_draw();
         break;
       default:
         break;
@@ -98,13 +131,40 @@ bool SdlWindowLoop::step() {
     SDL_Delay(50);
     return true;
   }
+  frame_start_ = now;
+  const long drawn = engine_.world->frames_drawn();
   engine_.world->frame(in_);
+  drew_ = engine_.world->frames_drawn() != drawn;
   return !engine_.device->quit_requested();
 }
 
-void SdlWindowLoop::run() {
-  while (step()) {
+void SdlWindowLoop::screen_changed() {
+  // The renderer's output size is read afresh by the next frame, which is drawn whatever it
+  // holds.
+  Vec2 s = engine_.gfx->screen_size();
+  if (device_) device_->set_screen(s, Rect{0, 0, s.x, s.y});
+  engine_.world->request_draw();
+}
+
+void SdlWindowLoop::wait_for_next_frame() {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t due = frame_start_ + period_;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (now >= due) return;
+  const auto ms = static_cast<Uint32>((due - now) * 1000 / freq);
+  if (drew_) {
+    // A present that waited for the display's refresh leaves (almost) nothing to wait; one
+    // that did not (no vsync, or a display that answers at once) sleeps out the frame.
+    if (ms >= 2) SDL_Delay(ms);
+    return;
   }
+  // Nothing drawn: sleep until the next frame is due or an event comes, which the next frame
+  // then reads (a null event leaves it in the queue).
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+}
+
+void SdlWindowLoop::run() {
+  while (step()) wait_for_next_frame();
 }
 
 }  // namespace vesk

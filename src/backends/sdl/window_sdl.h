@@ -17,6 +17,11 @@ class BasicDevice;
 
 // A portrait window that fits the display's usable area; null (SDL_GetError says why) if none.
 SDL_Window* open_portrait_window(const char* title);
+// Its size for a usable area of that many points: 9:16, within both sides.
+struct PortraitSize {
+  int w = 0, h = 0;
+};
+PortraitSize portrait_size(int usable_w, int usable_h);
 
 class SdlWindowLoop {
  public:
@@ -25,11 +30,16 @@ class SdlWindowLoop {
   // One iteration: the pending events, then a frame unless the window is minimised. False once
   // the window was closed or the game asked to quit.
   bool step();
-  // Steps until step() says to stop.
+  // Steps until step() says to stop, one frame per display refresh. A frame that draws
+  // nothing (a screen at rest: see World::DrawMode) leaves the thread asleep until the next
+  // frame is due or an event comes. VESK_DRAW_EVERY_FRAME=1 in the environment draws and
+  // presents every frame instead, to compare.
   void run();
 
  private:
   void read_events();
+  void screen_changed();
+  void wait_for_next_frame();
   void tap_at_window_point(float x, float y);
 
   Engine& engine_;
@@ -38,6 +48,9 @@ class SdlWindowLoop {
   BasicDevice* device_;
   FrameInput in_;
   uint64_t last_ = 0;
+  uint64_t frame_start_ = 0;
+  uint64_t period_ = 1;  // one display refresh, in performance-counter ticks
+  bool drew_ = false;
   bool paused_ = false;
   bool running_ = true;
 };

@@ -10,10 +10,14 @@ It also writes the map of the rooms that the scene is built from, from the same 
 places the drawings, so a hotspot always sits on what it shows:
     docs/views.tsv       one row per control of a view: view, kind, operation, rectangle
     docs/closeups.tsv    the same for the item close-ups
-    docs/overlays.tsv    one row per overlay picture: object, view, picture, role
-    docs/design.md       the view and close-up tables between their marker lines
-and it checks that every view exists, none is a dead end, all are reachable from the first
-and no two are the same picture.
+    docs/overlays.tsv    one row per overlay picture: object, view, picture, layer, role
+    docs/design.md       the view, overlay and close-up tables between their marker lines
+It refuses content in which a view is missing, a dead end, unreachable from the first or the
+same picture as another; a control is smaller than a fingertip (MIN_HIT), reaches into the
+canvas's outer strips, or lies under a navigation control; a control that a walkthrough step
+needs covers no drawn object of its own, leaves part of it out, or has another control over
+it; or an overlay lies over a navigation control. Drawings name the boxes of the objects that
+controls act on with mark(); controls given no rectangle are fitted to them.
 
     python3 tools/make_art.py            # into content/art/ and docs/
     python3 tools/make_art.py OUT_DIR    # pictures under OUT_DIR/art/ instead (docs untouched)
@@ -91,12 +95,26 @@ def fm(v):
 # Drawing context: outlines keep about the same look whatever the scale an object is drawn at.
 # ---------------------------------------------------------------------------------------------
 _scale = [1.0]
+# Where local units land in the picture being drawn: (x offset, y offset, scale), so that a
+# mark made deep inside nested placements is recorded in the picture's own units.
+_xf = [(0.0, 0.0, 1.0)]
+# The marks of the picture being drawn: (name, x, y, w, h) in picture units.
+_marks = []
 
 
 def lw(m=1.0):
     """An outline width of m times the usual, in the current local units."""
     s = _scale[-1]
     return m * OUTW * math.sqrt(s) / s
+
+
+def mark(name, x, y, w, h):
+    """Names the box (x, y, w, h) of a drawn object, in local units; draws nothing. The
+    controls that act on the object are checked against it, and overlays are laid only on
+    the views whose frame it falls in."""
+    tx, ty, s = _xf[-1]
+    _marks.append((name, tx + s * x, ty + s * y, s * w, s * h))
+    return ""
 
 
 def attrs(**kw):
@@ -186,10 +204,13 @@ def place_at(x, y, s, ox, oy, fn, *args, **kw):
 def place(x, y, s, fn, *args, **kw):
     """Draws fn(*args) in its own units at (x, y), scaled by s."""
     _scale.append(_scale[-1] * s)
+    tx, ty, ps = _xf[-1]
+    _xf.append((tx + ps * x, ty + ps * y, ps * s))
     try:
         body = fn(*args, **kw)
     finally:
         _scale.pop()
+        _xf.pop()
     _scale.append(_scale[-1] * s)
     width = lw()
     _scale.pop()
@@ -595,7 +616,8 @@ def front_door():
             C(x + 132, y + 70, 3, WHITE, st="none"), C(x + 168, y + 60, 2.5, WHITE, st="none"),
             C(x + 150, y + 84, 2, WHITE, st="none")]
     hx, hy = x + w - 52, y + 330
-    out += [R(hx - 16, hy - 40, 32, 80, BRASS_D, rx=8),
+    out += [mark("door", x, y, w, h), mark("handle", hx - 34, hy - 44, 68, 110),
+            R(hx - 16, hy - 40, 32, 80, BRASS_D, rx=8),
             C(hx, hy + 18, 24, "none", st=BRASS, sw=lw(2.6)), C(hx, hy - 16, 7, OUT, st="none")]
     for by in (y + 222, y + h - 196):
         out += [R(x + w - 118, by, 90, 20, IRON_L, rx=4), R(x + w - 96, by - 10, 14, 40, IRON,
@@ -611,7 +633,7 @@ def front_door():
 def door_ice():
     """Kesi4: the ice that seals the front door until the glasshouse is warm."""
     x, y, w, h = 390, 250, 300, 630
-    out = []
+    out = [mark("ice", x - 20, y - 30, w + 40, h - 20)]
     for i in range(12):
         ix = x - 14 + i * 28
         ln = 30 + (i * 37) % 50
@@ -772,14 +794,15 @@ def frost_ferns(cx, cy, r, seed, color="#a9d2ea", a0=0.0, a1=360.0):
 
 
 # --- east wall: the workbench ----------------------------------------------------------------
-LOCKER = (140, 160, 260, 290)
+LOCKER = (140, 140, 260, 290)
 LOCK2_SYMBOLS = ["red", "yellow", "blue", "white"]
 
 
 def locker(open_=False, lantern=True, inner=None):
     x, y, w, h = LOCKER
     col, col_d = "#6f8f86", "#55736b"
-    out = [R(x - 8, y - 8, w + 16, h + 16, col_d, rx=10)]
+    out = [mark("locker", x - 8, y - 8, w + 16, h + 16), R(x - 8, y - 8, w + 16, h + 16, col_d,
+                                                           rx=10)]
     if not open_:
         out.append(R(x, y, w, h, col, rx=8))
         for i in range(5):
@@ -796,10 +819,16 @@ def locker(open_=False, lantern=True, inner=None):
             R(x + 30, y + 40, 60, 30, "#8c7b5e", rx=4), R(x + 170, y + 30, 60, 40, "#b8a27a", rx=4)]
     # a wooden crate on the shelf; the lantern is inside it
     cx, cy = x + w / 2, y + 150
+    out.append(mark("crate", cx - 84, cy - 110, 168, 170))
     if inner is None:
-        out += [R(cx - 80, cy - 40, 160, 100, WOOD_L, rx=4), L(cx - 80, cy - 10, cx + 80, cy - 10,
-                                                              WOOD_D, lw(0.7)),
-                R(cx - 84, cy - 50, 168, 16, WOOD, rx=3), C(cx, cy + 20, 6, BRASS, sw=lw(0.5))]
+        # the crate as it was left, its lid standing open; what lies inside is below its rim
+        out += [PG([(cx - 84, cy - 40), (cx + 84, cy - 40), (cx + 70, cy - 110),
+                    (cx - 70, cy - 110)], WOOD),
+                L(cx - 60, cy - 90, cx + 60, cy - 90, WOOD_D, lw(0.7)),
+                R(cx - 80, cy - 50, 160, 14, "#3b2417", st="none"),
+                R(cx - 80, cy - 38, 160, 98, WOOD_L, rx=4),
+                L(cx - 80, cy - 10, cx + 80, cy - 10, WOOD_D, lw(0.7)),
+                L(cx - 80, cy + 24, cx + 80, cy + 24, WOOD_D, lw(0.7))]
     else:
         out += [R(cx - 80, cy - 40, 160, 100, "#3b2417", rx=4),
                 R(cx - 80, cy + 20, 160, 40, WOOD_L, sw=lw(0.7)),
@@ -864,20 +893,24 @@ SEEDBOX = (160, 540, 310, 80)
 
 def seed_box(key_in_groove=True, lid_open=False, crank=True):
     x, y, w, h = SEEDBOX
-    out = [R(x, y + 20, w, h - 20, WOOD), L(x, y + 44, x + w, y + 44, WOOD_D, lw(0.6)),
+    out = [mark("seedbox", x - 4, y + 6, w + 8, h - 6),
+           R(x, y + 20, w, h - 20, WOOD), L(x, y + 44, x + w, y + 44, WOOD_D, lw(0.6)),
            sym("leaf", x + 60, y + 62, 26), sym("red", x + 110, y + 62, 24),
            sym("blue", x + 160, y + 62, 24)]
     if lid_open:
         out += [R(x + 6, y + 18, 200, 26, "#4a2e1d", sw=lw(0.6)),
                 R(x + 10, y + 38, 192, 6, "#6b4430", st="none")]
         if crank:
-            out.append(place(x + 100, y + 30, 0.5, lambda: rot(-4, 0, 0, [
+            out.append(place(x + 100, y + 30, 0.5, lambda: [mark("crank", -88, -20, 210, 40),
+                                                             rot(-4, 0, 0, [
                 R(-86, -8, 20, 16, IRON_D, sw=lw(0.8)), R(-70, -6, 120, 12, IRON, rx=4),
-                R(40, -6, 50, 12, IRON, rx=4), R(80, -14, 40, 28, "#c98b4e", rx=12)])))
-        out += [R(x + 204, y + 6, w + 10, 20, WOOD_L, rx=4)]
+                R(40, -6, 50, 12, IRON, rx=4), R(80, -14, 40, 28, "#c98b4e", rx=12)])]))
+        out += [mark("lid", x + 204, y + 6, w + 10, 20), R(x + 204, y + 6, w + 10, 20, WOOD_L,
+                                                           rx=4)]
         out.append(C(x + 204 + w - 8, y + 16, 7, BRASS, sw=lw(0.6)))
     else:
-        out += [R(x - 4, y + 6, w + 8, 20, WOOD_L, rx=4), L(x, y + 16, x + w - 40, y + 16,
+        out += [mark("lid", x - 4, y + 6, w + 8, 20), mark("knob", x + w - 30, y + 4, 24, 24),
+                R(x - 4, y + 6, w + 8, 20, WOOD_L, rx=4), L(x, y + 16, x + w - 40, y + 16,
                                                            WOOD_D, lw(0.6)),
                 C(x + w - 18, y + 16, 7, BRASS, sw=lw(0.6))]
         if key_in_groove:
@@ -890,7 +923,9 @@ MUSICBOX = (620, 500, 180, 120)
 
 def music_box(wound=False):
     x, y, w, h = MUSICBOX
-    out = [R(x, y + 40, w, h - 40, "#8d4f3c", rx=6),
+    out = [mark("musicbox", x - 4, y - 6, w + 40, h + 12), mark("stem", x + w, y + 66, 30, 24),
+           mark("lever", x + w / 2 - 14, y + h - 6, 28, 12),
+           R(x, y + 40, w, h - 40, "#8d4f3c", rx=6),
            P("M%d %d C%d %d %d %d %d %d Z" % (x - 4, y + 44, x + 10, y - 6, x + w - 10, y - 6,
                                               x + w + 4, y + 44), "#a45e47"),
            R(x + 10, y + 58, w - 20, 50, "#7a4333", rx=4, sw=lw(0.7)),
@@ -913,6 +948,10 @@ def music_box(wound=False):
 
 
 def frozen_pots():
+    return [place(-40, 290, 1, _frozen_pots)]
+
+
+def _frozen_pots():
     out = []
     for i, px in enumerate((840, 880, 922)):
         out += [PG([(px - 22, 576), (px + 22, 576), (px + 16, 620), (px - 16, 620)], TERRA),
@@ -944,7 +983,7 @@ def wall_east(key_in_groove=False, lid_open=False, crank=True, locker_open=False
 # The ten items, each drawn centred on (0, 0) within about 180 x 180
 # ---------------------------------------------------------------------------------------------
 def item_brass_key_shape(tag=True):
-    out = []
+    out = [mark("brasskey", -86, -84 if tag else -20, 170, 126 if tag else 62)]
     if tag:
         out += [S("M-66 -20 C-80 -50 -60 -70 -40 -66", "#b89b6d", lw(1.2)),
                 PG([(-40, -80), (10, -80), (22, -64), (10, -48), (-40, -48)], "#e9dcc0"),
@@ -957,7 +996,7 @@ def item_brass_key_shape(tag=True):
 
 def item_blue_key_shape():
     blue, blue_l = "#5d97e6", "#a9cbff"
-    return [C(-52, 0, 36, blue, op=0.92), C(-52, 0, 14, "#e6f0ff"),
+    return [mark("bluekey", -88, -36, 176, 73), C(-52, 0, 36, blue, op=0.92), C(-52, 0, 14, "#e6f0ff"),
             PG(star_points(-52, 0, 12, 5), blue_l, sw=lw(0.6)),
             R(-18, -9, 104, 18, blue, rx=5, op=0.92), R(56, 9, 12, 28, blue, op=0.92),
             R(74, 9, 12, 20, blue, op=0.92), R(38, 9, 10, 14, blue, op=0.92),
@@ -967,7 +1006,7 @@ def item_blue_key_shape():
 
 def item_magnifier_shape():
     lens = D.radial([(0, "#f2fbff"), (1, "#a8d4ec")])
-    return [L(36, 36, 88, 88, WOOD_D, lw(5.5)), L(36, 36, 88, 88, WOOD, lw(3.5)),
+    return [mark("magnifier", -74, -74, 170, 170), L(36, 36, 88, 88, WOOD_D, lw(5.5)), L(36, 36, 88, 88, WOOD, lw(3.5)),
             C(-10, -10, 64, BRASS), C(-10, -10, 52, lens),
             P("M-44 -24 C-40 -44 -24 -56 -6 -56", "none", st=WHITE, sw=lw(2)),
             place(74, 74, 0.16, sym_leaf)]
@@ -979,11 +1018,12 @@ def item_winding_key_shape(angle=0):
             P("M-6 0 C-30 -60 -80 -70 -86 -30 C-90 -6 -50 0 -6 0 Z", BRASS),
             P("M-6 0 C-30 60 -80 70 -86 30 C-90 6 -50 0 -6 0 Z", BRASS),
             C(-6, 0, 10, BRASS_D), place(-50, -28, 0.2, sym_rose), place(-50, 28, 0.2, sym_rose)]
-    return rot(angle, 0, 0, body)
+    return [mark("windkey", -90, -70, 170, 140), rot(angle, 0, 0, body)]
 
 
 def item_lantern_shape(lit=True):
-    out = [S("M-30 -96 C-30 -130 30 -130 30 -96", IRON_D, lw(2.2)),
+    out = [mark("lantern", -58, -126, 116, 220),
+           S("M-30 -96 C-30 -130 30 -130 30 -96", IRON_D, lw(2.2)),
            R(-44, -100, 88, 20, BRASS_D, rx=6), PG([(-40, -80), (40, -80), (50, 70), (-50, 70)],
                                                    "#fff4d0" if lit else "#c9d6de")]
     if lit:
@@ -996,7 +1036,8 @@ def item_lantern_shape(lit=True):
 
 def item_key_blade_shape():
     silver, silver_d = "#c7ced6", "#8e98a3"
-    out = [R(-80, -12, 130, 24, silver, rx=5), R(-92, -8, 16, 16, silver_d, rx=3)]
+    out = [mark("blade", -92, -12, 142, 52), R(-80, -12, 130, 24, silver, rx=5),
+           R(-92, -8, 16, 16, silver_d, rx=3)]
     for i in range(5):
         out.append(L(-90 + i * 3, -8, -90 + i * 3, 8, OUT, lw(0.6)))
     out += [PG([(10, 12), (24, 12), (24, 40), (34, 40), (34, 12), (50, 12), (50, 30), (10, 30)],
@@ -1006,19 +1047,19 @@ def item_key_blade_shape():
 
 def item_key_bow_shape():
     silver, silver_d = "#c7ced6", "#8e98a3"
-    return [C(-20, 0, 50, silver), C(-20, 0, 30, "#2f3a55"),
+    return [mark("bow", -70, -50, 158, 100), C(-20, 0, 50, silver), C(-20, 0, 30, "#2f3a55"),
             PG(star_points(-20, 0, 24, 10), YELLOW, sw=lw(0.8)),
             R(28, -14, 50, 28, silver_d, rx=6), C(78, 0, 10, OUT, st="none")]
 
 
 def item_crank_shape():
-    return [R(-86, -12, 20, 24, IRON_D, sw=lw(0.8)), R(-70, -8, 120, 16, IRON, rx=4),
+    return [mark("crank", -86, -12, 152, 120), R(-86, -12, 20, 24, IRON_D, sw=lw(0.8)), R(-70, -8, 120, 16, IRON, rx=4),
             R(40, -8, 16, 60, IRON, rx=4), R(30, 48, 36, 60, "#c98b4e", rx=14),
             L(-60, -3, 40, -3, IRON_L, lw(1))]
 
 
 def item_coal_sack_shape():
-    return [P("M-70 90 L-60 -40 C-70 -60 -50 -80 -20 -70 L20 -70 C50 -80 70 -60 60 -40 L70 90 Z",
+    return [mark("sack", -70, -98, 140, 188), P("M-70 90 L-60 -40 C-70 -60 -50 -80 -20 -70 L20 -70 C50 -80 70 -60 60 -40 L70 90 Z",
               "#8c7654"),
             S("M-46 -64 C-20 -48 20 -48 46 -64", "#5f4d33", lw(1.4)),
             L(-36, -72, 36, -72, "#c9b28a", lw(2.6)),
@@ -1027,15 +1068,17 @@ def item_coal_sack_shape():
 
 
 def item_journal_key_shape():
-    return [place(-40, 0, 0.8, item_key_bow_shape), place(64, 0, 0.8, item_key_blade_shape)]
+    return [mark("journalkey", -96, -40, 200, 80), place(-40, 0, 0.8, item_key_bow_shape), place(64, 0, 0.8, item_key_blade_shape)]
 
 
 def item_journal_shape(locked=True):
-    out = [R(-86, -100, 172, 200, "#315a7a", rx=10), R(-86, -100, 22, 200, "#24455f", rx=6),
+    out = [mark("journal", -86, -100, 190, 200),
+           R(-86, -100, 172, 200, "#315a7a", rx=10), R(-86, -100, 22, 200, "#24455f", rx=6),
            R(-58, -88, 132, 176, "none", rx=8, st="#6f97b8", sw=lw(0.8)),
            place(6, -30, 0.55, sym_starbell), R(82, -96, 6, 192, CREAM, st="none")]
     if locked:
-        out += [R(60, -20, 44, 48, BRASS), PG(star_points(82, 4, 14, 6), OUT, st="none")]
+        out += [mark("starlock", 60, -20, 44, 48), R(60, -20, 44, 48, BRASS),
+                PG(star_points(82, 4, 14, 6), OUT, st="none")]
     else:
         out += [R(86, -20, 30, 48, BRASS), R(60, -14, 24, 36, BRASS_D)]
     return out
@@ -1051,9 +1094,18 @@ ITEM_SHAPES = {
 
 
 # --- south wall: Maren's desk, the seed cabinet, the note and the weather box -----------------
+# The desk is drawn this far right of its own numbers, clear of the left arrow.
+DESK_DX = 50
+
+
 def rolltop_desk(state="closed", mug=True):
     """state: closed, opening (the brass key in the lock, the roll-top just up), open."""
-    out = [R(130, 640, 400, 240, WOOD), R(146, 880, 24, 0, WOOD_D)]
+    return [place(DESK_DX, 0, 1, _rolltop_desk, state, mug)]
+
+
+def _rolltop_desk(state, mug):
+    out = [mark("desk", 120, 400, 420, 480), R(130, 640, 400, 240, WOOD),
+           R(146, 880, 24, 0, WOOD_D)]
     for col in (0, 1):
         for row in range(3):
             dx, dy = 150 + col * 200, 656 + row * 72
@@ -1067,8 +1119,8 @@ def rolltop_desk(state="closed", mug=True):
         for k in range(10):
             yy = 440 + k * 18
             out.append(L(160, yy, 500, yy, WOOD_D, lw(0.6)))
-        out += [R(316, 596, 28, 22, BRASS, rx=4, sw=lw(0.7)), C(330, 604, 3.5, OUT, st="none"),
-                R(328, 604, 4, 9, OUT, st="none")]
+        out += [mark("keyhole", 312, 592, 36, 30), R(316, 596, 28, 22, BRASS, rx=4, sw=lw(0.7)),
+                C(330, 604, 3.5, OUT, st="none"), R(328, 604, 4, 9, OUT, st="none")]
     else:
         out += [P("M156 470 C156 440 210 420 262 420 L398 420 C456 420 504 444 504 470 Z",
                   WOOD_L), R(156, 470, 348, 150, "#4c2f1d", st="none")]
@@ -1082,7 +1134,8 @@ def rolltop_desk(state="closed", mug=True):
             if i == 1:
                 out.append(R(176 + i * 66, 500, 12, 34, RED, sw=lw(0.4)))
                 out.append(R(190 + i * 66, 504, 12, 30, BLUE, sw=lw(0.4)))
-        out += [R(270, 556, 120, 52, WOOD_L, rx=4), C(330, 582, 7, BRASS, sw=lw(0.6))]
+        out += [mark("smalldrawer", 270, 556, 120, 52), R(270, 556, 120, 52, WOOD_L, rx=4),
+                C(330, 582, 7, BRASS, sw=lw(0.6))]
         if state == "opening":
             out += [R(316, 596, 28, 22, BRASS, rx=4, sw=lw(0.7)),
                     place(330, 612, 0.3, item_brass_key_shape, False)]
@@ -1091,15 +1144,26 @@ def rolltop_desk(state="closed", mug=True):
         out += [R(470, 576, 40, 44, "#e6e1d3", rx=6), S("M510 586 C526 586 526 606 510 606",
                                                          "#e6e1d3", lw(1.5))]
     out += [R(168, 598, 30, 22, INK, rx=6), L(194, 596, 214, 560, "#f0ead8", lw(1.2))]
-    # books on top
-    for i, (bw, bh, c) in enumerate(((22, 56, RED), (26, 64, TEAL), (20, 50, YELLOW),
-                                     (28, 60, "#7a4b6b"), (24, 54, LEAF))):
-        bx = 170 + sum((22, 26, 20, 28, 24)[:i]) + i * 2
-        out.append(R(bx, 400 - bh, bw, bh, c, rx=2))
     return out
 
 
-CABINET = (640, 300, 300, 580)
+BOOKSHELF = (40, 330, 140, 16)  # a little wall shelf left of the note, Maren's books on it
+
+
+def book_shelf():
+    x, y, w, h = BOOKSHELF
+    out = [mark("books", x, y - 66, w, h + 66), R(x, y, w, h, WOOD_D),
+           PG([(x + 16, y + h), (x + 32, y + h), (x + 16, y + h + 30)], WOOD_D),
+           PG([(x + w - 16, y + h), (x + w - 32, y + h), (x + w - 16, y + h + 30)], WOOD_D)]
+    bx = x + 8
+    for bw, bh, c in ((22, 56, RED), (26, 64, TEAL), (20, 50, YELLOW), (28, 60, "#7a4b6b"),
+                      (24, 54, LEAF)):
+        out.append(R(bx, y - bh, bw, bh, c, rx=2))
+        bx += bw + 2
+    return out
+
+
+CABINET = (600, 300, 300, 580)
 SEAL_DRAWER = (1, 3)  # column, row of the drawer Maren sealed
 
 
@@ -1110,8 +1174,8 @@ def cabinet_drawer_rect(col, row):
 
 def seed_cabinet(sealed=True, drawer_out=False, blade=True, interior=True):
     x, y, w, h = CABINET
-    out = [R(x, y, w, h, WOOD_D, rx=6), R(x - 10, y - 20, w + 20, 30, WOOD, rx=6),
-           sym("star", x + w / 2, y - 36, 34)]
+    out = [mark("cabinet", x - 4, y - 20, w + 8, h + 20), R(x, y, w, h, WOOD_D, rx=6),
+           R(x - 10, y - 20, w + 20, 30, WOOD, rx=6), sym("star", x + w / 2, y - 36, 34)]
     for col in range(4):
         for row in range(6):
             dx, dy, dw, dh = cabinet_drawer_rect(col, row)
@@ -1122,10 +1186,15 @@ def seed_cabinet(sealed=True, drawer_out=False, blade=True, interior=True):
                     R(dx + 14, dy + 14, dw - 28, 14, CREAM, rx=2, sw=lw(0.5)),
                     C(dx + dw / 2, dy + 50, 5, BRASS, sw=lw(0.5))]
             if (col, row) == SEAL_DRAWER and sealed:
-                out += [blob(dx + dw - 2, dy + 40, 16, 20, "seal", RED, op=1, st=OUT),
-                        PG(star_points(dx + dw - 2, dy + 40, 8, 3.5), "#f4b3a3", st="none")]
+                out += wax_seal(dx, dy, dw, dh)
     if drawer_out:
         dx, dy, dw, dh = cabinet_drawer_rect(*SEAL_DRAWER)
+        # what is left of the seal, melted down the frame
+        out += [P("M%s %s c4 10 2 22 -2 30 c-6 -8 -6 -20 2 -30 z" % (fm(dx + 6), fm(dy + 2)),
+                  RED, sw=lw(0.5)),
+                P("M%s %s c4 8 2 16 -2 22 c-6 -6 -6 -14 2 -22 z" % (fm(dx + dw - 4), fm(dy + 4)),
+                  RED, sw=lw(0.5)),
+                mark("drawer", dx - 24, dy + 40, dw + 48, 110)]
         out += [PG([(dx - 10, dy + 40), (dx + dw + 10, dy + 40), (dx + dw + 24, dy + 110),
                     (dx - 24, dy + 110)], "#5a3a24" if interior else "#2a1a10"),
                 R(dx - 24, dy + 110, dw + 48, 40, WOOD_L, sw=lw(0.8)),
@@ -1135,8 +1204,27 @@ def seed_cabinet(sealed=True, drawer_out=False, blade=True, interior=True):
     return out
 
 
+def wax_seal(dx, dy, dw, dh):
+    """The sealed drawer: a red cord across its front, knotted under a big blob of red wax
+    stamped with a star, so that it reads as sealed from across the room."""
+    cx, cy = dx + dw / 2, dy + dh / 2 + 4
+    cord = "#b8322a"
+    return [mark("seal", dx - 8, dy - 6, dw + 16, dh + 12),
+            L(dx - 6, dy + 6, dx + dw + 6, dy + dh - 6, cord, lw(2.6)),
+            L(dx - 6, dy + dh - 6, dx + dw + 6, dy + 6, cord, lw(2.6)),
+            C(dx - 6, dy + 6, 4, cord, st="none"), C(dx + dw + 6, dy + 6, 4, cord, st="none"),
+            C(dx - 6, dy + dh - 6, 4, cord, st="none"),
+            C(dx + dw + 6, dy + dh - 6, 4, cord, st="none"),
+            P("M%s %s c-2 10 2 16 -2 24 c-6 -4 -6 -16 2 -24 z" % (fm(cx - 10), fm(cy + 16)),
+              RED, sw=lw(0.6)),
+            blob(cx, cy, 28, 30, "seal", RED, op=1, st=OUT),
+            C(cx, cy, 18, "#e0705c", st="#9e2f24", sw=lw(0.8)),
+            PG(star_points(cx, cy, 12, 5), "#f7c3b3", st="none")]
+
+
 def wall_note(x=200, y=150, w=220, h=210):
-    out = [R(x, y, w, h, PAPER, sw=lw(0.8)), C(x + w / 2, y + 10, 7, RED, sw=lw(0.5))]
+    out = [mark("note", x, y, w, h), R(x, y, w, h, PAPER, sw=lw(0.8)),
+           C(x + w / 2, y + 10, 7, RED, sw=lw(0.5))]
     rnd = rng_for("scribble")
     for k in range(5):
         pts_ = [(x + 16 + rnd.random() * 30, y + 30 + k * 34)]
@@ -1146,13 +1234,13 @@ def wall_note(x=200, y=150, w=220, h=210):
     return out
 
 
-WEATHERBOX = (690, 80, 220, 190)
+WEATHERBOX = (650, 80, 220, 190)
 LOCK1_SYMBOLS = ["thermo", "drop", "wind"]
 
 
 def weather_box(open_=False, inner=None):
     x, y, w, h = WEATHERBOX
-    out = [R(x, y, w, h, WOOD, rx=8)]
+    out = [mark("weatherbox", x, y, w, h), R(x, y, w, h, WOOD, rx=8)]
     if not open_:
         out.append(R(x + 14, y + 14, w - 28, h - 28, WOOD_L, rx=6, sw=lw(0.8)))
         for i, s in enumerate(LOCK1_SYMBOLS):
@@ -1165,22 +1253,26 @@ def weather_box(open_=False, inner=None):
                WOOD_L)]
     # a little inner door; the key hangs behind it
     ix, iy, iw, ih = x + 50, y + 60, 120, 110
+    out.append(mark("innerdoor", ix - 40, iy, iw + 40, ih))
     if inner is None:
-        out += [R(ix, iy, iw, ih, WOOD_L, rx=4), C(ix + iw - 16, iy + ih / 2, 6, BRASS, sw=lw(0.5)),
-                sym("key", ix + iw / 2, iy + ih / 2, 50, color=BRASS_D)]
+        # a plain little door: nothing on it tells whether the key still hangs behind
+        out += [R(ix, iy, iw, ih, WOOD_L, rx=4), R(ix + 14, iy + 14, iw - 28, ih - 28, "none",
+                                                   rx=3, st=WOOD_D, sw=lw(0.6)),
+                C(ix + iw - 16, iy + ih / 2, 7, BRASS, sw=lw(0.5))]
     else:
         out += [R(ix, iy, iw, ih, "#2a1a10", rx=4),
                 PG([(ix, iy), (ix - 40, iy + 14), (ix - 40, iy + ih - 14), (ix, iy + ih)], WOOD_L),
                 C(ix + iw / 2, iy + 16, 4, BRASS, sw=lw(0.4))]
         if inner == "with":
             out.append(place(ix + iw / 2, iy + 62, 0.36,
-                             lambda: rot(90, 0, 0, item_brass_key_shape(False))))
+                             lambda: [mark("brasskey", -42, -86, 62, 168),
+                                      rot(90, 0, 0, item_brass_key_shape(False))]))
     return out
 
 
 def framed_photo():
-    x, y, w, h = 470, 170, 130, 160
-    return [R(x, y, w, h, BRASS_D, rx=4), R(x + 12, y + 12, w - 24, h - 24, "#d9cbb0"),
+    x, y, w, h = 440, 170, 130, 160
+    return [mark("photo", x, y, w, h), R(x, y, w, h, BRASS_D, rx=4), R(x + 12, y + 12, w - 24, h - 24, "#d9cbb0"),
             C(x + 50, y + 62, 16, "#e2b48c"), P("M%d %d C%d %d %d %d %d %d Z" % (
                 x + 26, y + h - 14, x + 26, y + 84, x + 74, y + 84, x + 74, y + h - 14), TEAL),
             P("M%d %d C%d %d %d %d %d %d" % (x + 36, y + 56, x + 40, y + 36, x + 64, y + 36,
@@ -1188,21 +1280,27 @@ def framed_photo():
             place(x + 96, y + 96, 0.36, sym_starbell, True)]
 
 
+WASTE = (556, 940)  # the waste basket stands on the floor, in front of the desk's corner
+
+
 def waste_basket():
-    return [PG([(552, 790), (632, 790), (622, 880), (562, 880)], "#b58a55"),
-            C(578, 784, 14, PAPER, sw=lw(0.6)), C(604, 780, 12, PAPER, sw=lw(0.6))]
+    x, y = WASTE
+    return [mark("basket", x - 44, y - 44, 88, 100),
+            PG([(x - 40, y - 30), (x + 40, y - 30), (x + 30, y + 56), (x - 30, y + 56)], "#b58a55"),
+            C(x - 14, y - 36, 14, PAPER, sw=lw(0.6)), C(x + 12, y - 40, 12, PAPER, sw=lw(0.6))]
 
 
 def wall_south(desk_state="closed", sealed=False, drawer_out=False, blade=True,
                wb_open=False, wb_inner=None, interior=True):
-    return (pot_backdrop("s") + wall_note() + framed_photo() + weather_box(wb_open, wb_inner) +
-            rolltop_desk(desk_state) + seed_cabinet(sealed, drawer_out, blade, interior) +
-            waste_basket())
+    return (pot_backdrop("s") + book_shelf() + wall_note() + framed_photo() +
+            weather_box(wb_open, wb_inner) + rolltop_desk(desk_state) +
+            seed_cabinet(sealed, drawer_out, blade, interior) + waste_basket())
 
 
 # --- west wall: the arch to the glass hall, the sink, the hatch and the trapdoor --------------
 def arch_opening():
-    out = [P("M330 880 L330 320 C330 170 630 170 630 320 L630 880 Z", WOOD_DD)]
+    out = [mark("arch", 330, 170, 300, 710),
+           P("M330 880 L330 320 C330 170 630 170 630 320 L630 880 Z", WOOD_DD)]
     inner = "M350 880 L350 326 C350 200 610 200 610 326 L610 880 Z"
     out.append(P(inner, NIGHT_L))
     out += [R(350, 700, 260, 180, "#98604a", st="none"), R(350, 820, 260, 60, "#a9a495", st="none"),
@@ -1248,15 +1346,20 @@ def calendar():
 
 
 def crawl_hatch():
-    return [R(776, 722, 160, 150, WOOD_DD, rx=6), R(790, 736, 132, 126, "#0d0a0e", rx=4),
+    return [mark("hatch", 748, 722, 188, 152), R(776, 722, 160, 150, WOOD_DD, rx=6), R(790, 736, 132, 126, "#0d0a0e", rx=4),
             PG([(790, 736), (748, 752), (748, 874), (790, 862)], WOOD)]
 
 
+CRATE = (790, 944)  # the firewood crate stands on the floor, right of the trapdoor
+
+
 def firewood_crate():
-    return [R(650, 790, 110, 90, WOOD_L), L(650, 820, 760, 820, WOOD_D, lw(0.7)),
-            L(650, 850, 760, 850, WOOD_D, lw(0.7)), E(680, 794, 12, 6, WOOD_D, st="none"),
-            C(676, 790, 3, "#8a8088", st="none"), C(684, 790, 3, "#8a8088", st="none"),
-            C(680, 786, 2, "#f0b3c0", st="none")]
+    x, y = CRATE
+    return [R(x, y, 110, 90, WOOD_L), L(x, y + 30, x + 110, y + 30, WOOD_D, lw(0.7)),
+            L(x, y + 60, x + 110, y + 60, WOOD_D, lw(0.7)), E(x + 30, y + 4, 12, 6, WOOD_D,
+                                                              st="none"),
+            C(x + 26, y, 3, "#8a8088", st="none"), C(x + 34, y, 3, "#8a8088", st="none"),
+            C(x + 30, y - 4, 2, "#f0b3c0", st="none")]
 
 
 TRAPDOOR = (400, 930, 300, 130)
@@ -1266,13 +1369,15 @@ def trapdoor(open_=False):
     """On the floor, seen from the west wall."""
     x, y, w, h = TRAPDOOR
     if open_:
-        return [PG([(x, y), (x + w, y), (x + w + 20, y + h), (x - 20, y + h)], "#0e0a0c"),
+        return [mark("trapdoor", x - 20, y, w + 40, h), mark("lid", x, y - 150, w, 150),
+                PG([(x, y), (x + w, y), (x + w + 20, y + h), (x - 20, y + h)], "#0e0a0c"),
                 PG([(x + 40, y + 20), (x + w - 40, y + 20), (x + w - 30, y + 40), (x + 30, y + 40)],
                    "#4a3324"),
                 PG([(x + 30, y + 60), (x + w - 30, y + 60), (x + w - 20, y + 82), (x + 20, y + 82)],
                    "#4a3324"),
                 PG([(x, y), (x + w, y), (x + w - 30, y - 150), (x + 30, y - 150)], WOOD)]
-    return [PG([(x, y), (x + w, y), (x + w + 20, y + h), (x - 20, y + h)], WOOD),
+    return [mark("trapdoor", x - 20, y, w + 40, h),
+            PG([(x, y), (x + w, y), (x + w + 20, y + h), (x - 20, y + h)], WOOD),
             L(x + w / 3, y, x + w / 3 - 7, y + h, WOOD_D, lw(0.7)),
             L(x + 2 * w / 3, y, x + 2 * w / 3 + 7, y + h, WOOD_D, lw(0.7)),
             E(x + w / 2 - 60, y + h / 2, 24, 12, "none", st=IRON_D, sw=lw(2)),
@@ -1306,19 +1411,21 @@ def floor_view(trap_open=False, padlock="locked"):
     if trap_open:
         out += trap_open_top(x, y, w, h)
     else:
-        out += [R(x, y, w, h, WOOD, sw=lw(1.2)), L(x + w / 3, y, x + w / 3, y + h, WOOD_D, lw(0.8)),
+        out += [mark("trapdoor", x, y, w, h), R(x, y, w, h, WOOD, sw=lw(1.2)), L(x + w / 3, y, x + w / 3, y + h, WOOD_D, lw(0.8)),
                 L(x + 2 * w / 3, y, x + 2 * w / 3, y + h, WOOD_D, lw(0.8)),
                 C(x + 100, y + h / 2, 34, "none", st=IRON_D, sw=lw(3)),
                 R(x + 230, y + 170, 90, 30, IRON_L, sw=lw(0.8)),
                 C(x + 290, y + 200, 12, "none", st=IRON_D, sw=lw(2.4))]
         if padlock == "locked":
-            out.append(place(x + 290, y + 250, 1.5, sym_padlock))
+            out += [mark("padlock", x + 248, y + 181, 84, 126),
+                    place(x + 290, y + 250, 1.5, sym_padlock)]
     out.append(glow(540, 200, 500, GLOW, 0.2))
     return out
 
 
 def trap_open_top(x, y, w, h):
-    out = [R(x, y, w, h, "#0c090b", sw=lw(1.2))]
+    out = [mark("steps", x, y, w, h), mark("trapdoor", x, y - 200, w, h + 200),
+           R(x, y, w, h, "#0c090b", sw=lw(1.2))]
     for k in range(4):
         sy = y + 40 + k * 90
         out.append(R(x + 40 + k * 8, sy, w - 80 - k * 16, 36, "#4a3324", sw=lw(0.8),
@@ -1394,7 +1501,8 @@ POND = (540, 975, 330, 95)
 
 def pond(thawed=True):
     cx, cy, rx, ry = POND
-    out = [E(cx, cy, rx + 24, ry + 20, STONE_L), E(cx, cy, rx, ry, "#1d3a5c" if thawed else ICE)]
+    out = [mark("pond", *pond_box()), E(cx, cy, rx + 24, ry + 20, STONE_L),
+           E(cx, cy, rx, ry, "#1d3a5c" if thawed else ICE)]
     if thawed:
         for k in range(3):
             out.append(E(cx + 40, cy + 10, 60 + k * 50, 14 + k * 12, "none", st="#4f7fae",
@@ -1468,15 +1576,26 @@ def frog_statue(x=900, y=1000):
             S("M%d %d q18 10 36 0" % (x - 18, y - 6), OUT, lw(0.8))]
 
 
+ORCHID = (840, 760)  # the orchid stands on the brick plinth, above the pond
+
+
 def wall_bigwindow():
     return (glass_backdrop("b1", bars=True) + big_window() + heating_pipes() + fern_pot() +
-            orchid() + pond(True) + frog_statue(100, 1010))
+            orchid(*ORCHID) + pond(True) + frog_statue(100, 1010))
+
+
+def pond_box():
+    cx, cy, rx, ry = POND
+    return (cx - rx - 24, cy - ry - 20, 2 * (rx + 24), 2 * (ry + 20))
 
 
 def hall_ice():
     """Kesi3: frost on the big window and ice over the pond, until the stove warms the hall."""
     cx, cy, rx, ry = POND
-    return window_frost() + [E(cx, cy, rx + 2, ry + 2, ICE, sw=lw(1)),
+    x, y, w, h = BIGWIN
+    return [mark("frost", x, y, w, h), mark("frost", cx - rx - 4, cy - ry - 4, 2 * rx + 8,
+                                            2 * ry + 8)] + \
+        window_frost() + [E(cx, cy, rx + 2, ry + 2, ICE, sw=lw(1)),
                              place(cx + 40, cy + 10, 0.55, starbell_bud, False, op=0.45),
                              S("M%d %d l60 20 l40 -16 l60 24" % (cx - 220, cy - 10), "#8fb8d6",
                                lw(1)),
@@ -1486,7 +1605,9 @@ def hall_ice():
 
 # --- the stove wall -------------------------------------------------------------------------
 def stove(hopper_full=True, burning=False, damper_open=False, window=True):
-    out = [R(462, 0, 36, 340, IRON_D), R(456, 120, 48, 16, IRON, sw=lw(0.7)),
+    out = [mark("stove", 348, 320, 278, 560), mark("hopper", 384, 320, 192, 104),
+           mark("damper", 556, 500, 112, 130),
+           R(462, 0, 36, 340, IRON_D), R(456, 120, 48, 16, IRON, sw=lw(0.7)),
            R(360, 430, 240, 420, "#3f4650", rx=14), R(348, 420, 264, 30, IRON, rx=8),
            R(372, 842, 30, 38, IRON_D), R(558, 842, 30, 38, IRON_D),
            PG([(390, 330), (570, 330), (540, 424), (420, 424)], IRON),
@@ -1527,48 +1648,81 @@ def firebox(burning):
 
 def firebox_cold():
     """Kesi1: the dark, cold firebox (and no glow on the iron), until the stove is lit."""
-    return [R(362, 452, 236, 286, "#3f4650", st="none")] + firebox(False) + damper_lever(False)
+    return [mark("cold", 362, 452, 236, 286), mark("cold", 596, 506, 32, 120),
+            R(362, 452, 236, 286, "#3f4650", st="none")] + firebox(False) + damper_lever(False)
 
 
 def hopper_empty():
     """Kesi6: the hopper's little window shows it empty, until coal goes in."""
-    return [R(428, 350, 104, 54, "#1a1a1f", rx=6)] + \
+    return [mark("empty", 428, 350, 104, 54), R(428, 350, 104, 54, "#1a1a1f", rx=6)] + \
         [L(428 + k * 26, 350, 428 + k * 26, 404, IRON_L, lw(0.8)) for k in range(1, 4)]
 
 
 CABINET3 = (700, 400, 200, 400)
 
 
+def meter_face(mx, my, r, lit, symbol):
+    """One of the cabinet's meters: a needle over a scale of hair-fine marks, tiny figures and
+    a tiny sign, all far too small to read without a lens."""
+    out = [C(mx, my, r, CREAM if lit else "#6d7473", sw=lw(0.8))]
+    ink = INK if lit else "#4b5150"
+    for d in range(10):
+        a = math.radians(-225 + d * 30)
+        out.append(L(mx + r * 0.78 * math.cos(a), my + r * 0.78 * math.sin(a),
+                     mx + r * 0.92 * math.cos(a), my + r * 0.92 * math.sin(a), ink, lw(0.3)))
+        out.append(digit(d, mx + r * 0.58 * math.cos(a) - r * 0.05,
+                         my + r * 0.58 * math.sin(a) - r * 0.08, r * 0.16, ink, 0.12))
+    for d in range(30):
+        a = math.radians(-225 + d * 10)
+        out.append(L(mx + r * 0.86 * math.cos(a), my + r * 0.86 * math.sin(a),
+                     mx + r * 0.92 * math.cos(a), my + r * 0.92 * math.sin(a), ink, lw(0.15)))
+    out.append(sym(symbol, mx, my + r * 0.42, r * 0.3))
+    out.append(L(mx, my, mx + r * 0.6 * math.cos(math.radians(-160 + 50 * "dwt".index(
+        symbol[0]))), my + r * 0.6 * math.sin(math.radians(-160 + 50 * "dwt".index(symbol[0]))),
+        RED if lit else OUT, lw(0.5)))
+    out.append(C(mx, my, r * 0.08, OUT, st="none"))
+    if lit:
+        out.append(glow(mx, my, r * 1.7, GLOW, 0.4))
+    return out
+
+
 def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, meters=False,
-                 guard=False):
+                 guard=False, show_lever=False):
+    """The switch cabinet. Shut, its little window shows only a glint, unless `show_lever`
+    (looked at up close, before lock 3): the lever's state is shown only where it is known."""
     x, y, w, h = CABINET3
     green, green_d = "#5d7a6e", "#43594f"
-    out = [R(x - 6, y - 6, w + 12, h + 12, green_d, rx=8)]
+    out = [mark("cabinet", x - 6, y - 6, w + 12, h + 84), mark("door", x - 6, y - 6, w + 12,
+                                                                h + 12),
+           R(x - 6, y - 6, w + 12, h + 12, green_d, rx=8)]
     if open_:
-        out += [R(x, y, w, h, "#20262a", rx=6), R(x + 14, y + 20, w - 28, 130, "#2b3338", rx=6)]
-        for i in range(3):
-            mx = x + 42 + i * 58
-            out += [C(mx, y + 70, 24, CREAM if meters else "#6d7473", sw=lw(0.8)),
-                    L(mx, y + 70, mx + 14 * math.cos(math.radians(-160 + 50 * i)),
-                      y + 70 + 14 * math.sin(math.radians(-160 + 50 * i)), OUT, lw(0.8))]
-            if meters:
-                out.append(glow(mx, y + 70, 40, GLOW, 0.4))
+        out += [R(x, y, w, h, "#20262a", rx=6), R(x + 14, y + 20, w - 28, 130, "#2b3338", rx=6),
+                mark("meters", x + 14, y + 36, w - 28, 70)]
+        for i, (symbol, _) in enumerate(METERS):
+            out += meter_face(x + 42 + i * 58, y + 70, 24, meters, symbol)
         out += [R(x + 70, y + 190, 60, 140, IRON_D, rx=6)]
         ly = y + 300 if lever_down else y + 190
-        out += [L(x + 100, y + 260, x + 100, ly, IRON_L, lw(3)), C(x + 100, ly, 18, RED)]
+        out += [mark("lever", x + 70, y + 170, 60, 160),
+                L(x + 100, y + 260, x + 100, ly, IRON_L, lw(3)), C(x + 100, ly, 18, RED)]
         out.append(PG([(x + w, y), (x + w + 60, y + 30), (x + w + 60, y + h - 30), (x + w, y + h)],
                       green))
     else:
-        out += [R(x, y, w, h, green, rx=6), R(x + 40, y + 40, 120, 100, "#24313a", rx=6),
-                L(x + 100, y + 120, x + 100, y + 70, IRON_L, lw(2)), C(x + 100, y + 66, 10, RED),
-                R(x + 40, y + 40, 120, 100, "none", st=OUT, sw=lw(1)),
+        out += [R(x, y, w, h, green, rx=6), R(x + 40, y + 40, 120, 100, "#24313a", rx=6)]
+        if show_lever:
+            out += [L(x + 100, y + 120, x + 100, y + 70, IRON_L, lw(2)),
+                    C(x + 100, y + 66, 10, RED)]
+        out += [R(x + 40, y + 40, 120, 100, "none", st=OUT, sw=lw(1)),
+                P("M%d %d L%d %d L%d %d L%d %d Z" % (x + 48, y + 48, x + 96, y + 48, x + 60,
+                                                     y + 130, x + 48, y + 130), WHITE, st="none",
+                  op=0.18),
                 L(x + 50, y + 50, x + 80, y + 80, WHITE, lw(0.8), op=0.4),
                 sym("snow", x + 100, y + 190, 60),
-                R(x + 24, y + 240, 152, 70, BRASS, rx=8)]
+                mark("lock", x + 24, y + 240, 152, 70), R(x + 24, y + 240, 152, 70, BRASS, rx=8)]
         for i in range(4):
             out.append(R(x + 36 + i * 35, y + 250, 26, 50, CREAM, rx=3, sw=lw(0.6)))
         out.append(C(x + 178, y + 330, 8, IRON_L))
-    out += [R(x + 50, y + h + 6, 100, 20, IRON_D, rx=4), R(x + 84, y + h + 26, 32, 44, IRON, rx=4),
+    out += [mark("burner", x + 40, y + h + 4, 120, 74),
+            R(x + 50, y + h + 6, 100, 20, IRON_D, rx=4), R(x + 84, y + h + 26, 32, 44, IRON, rx=4),
             R(x + 60, y + h + 66, 80, 12, IRON_D, rx=4)]
     if guard:
         out += [R(x + 40, y + h + 4, 120, 66, IRON_D, rx=8)] + [
@@ -1578,7 +1732,8 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
                 P("M%d %d c-10 -10 -8 -24 0 -34 c8 10 10 24 0 34 z" % (x + 100, y + h + 26),
                   "#7fb7ff", sw=lw(0.6))]
     if frozen and not open_:
-        out += [blob(x + 60, y + 20, 60, 30, "cab1"), blob(x + 160, y + 270, 50, 60, "cab2"),
+        out += [blob(x + 100, y + 90, 66, 56, "cabwin", FROST, op=0.95),
+                blob(x + 60, y + 20, 60, 30, "cab1"), blob(x + 160, y + 270, 50, 60, "cab2"),
                 blob(x + 40, y + 340, 46, 40, "cab3"), blob(x + 100, y + 275, 84, 40, "cab4")]
         for i in range(7):
             ix = x + 8 + i * 30
@@ -1608,19 +1763,24 @@ def fire_tools():
             C(330, 696, 8, BRASS, sw=lw(0.5))]
 
 
-def wall_stove(hopper_full=True, window=False):
+def wall_stove(hopper_full=True, burning=True):
+    """The stove wall as it ends up: coal in, the stove lit (Kesi6 and Kesi1 lie over it until
+    then)."""
     return (glass_backdrop("b2") + kettle_shelf() + coal_scuttle() +
-            stove(hopper_full, False, window=window) + fire_tools() + iron_cabinet(guard=True))
+            stove(hopper_full, burning) + fire_tools() + iron_cabinet(guard=True))
 
 
 # --- the arch wall back to the potting room --------------------------------------------------
+SHELVES = (176, 280, 220, 600)  # clear of the left arrow
+
+
 def plant_shelf(drawer_out=False, magnifier=True):
-    x, y, w, h = 90, 280, 280, 600
-    out = [R(x, y, 20, h, WOOD_D), R(x + w - 20, y, 20, h, WOOD_D)]
+    x, y, w, h = SHELVES
+    out = [mark("shelves", x, y, w, h), R(x, y, 20, h, WOOD_D), R(x + w - 20, y, 20, h, WOOD_D)]
     for k, sy in enumerate((400, 580, 760)):
         out.append(R(x, sy, w, 18, WOOD))
         for i in range(3):
-            px = x + 50 + i * 90
+            px = x + 40 + i * 70
             out += [PG([(px - 28, sy - 50), (px + 28, sy - 50), (px + 20, sy), (px - 20, sy)],
                        TERRA), R(px - 30, sy - 58, 60, 12, TERRA_D, rx=3, sw=lw(0.6))]
             if (i + k) % 3 == 0:
@@ -1632,16 +1792,17 @@ def plant_shelf(drawer_out=False, magnifier=True):
             else:
                 for j in range(5):
                     out.append(E(px - 16 + j * 8, sy - 68, 5, 16, "#8ac28a", sw=lw(0.5)))
-    dx, dy = x + 40, 800
+    dx, dy, dw = x + 30, 800, 160
+    out.append(mark("shelfdrawer", dx, dy, dw, 50))
     if drawer_out:
-        out += [R(dx, dy, 200, 50, "#2a1a10"), PG([(dx - 10, dy + 10), (dx + 210, dy + 10),
-                                                   (dx + 226, dy + 70), (dx - 26, dy + 70)],
-                                                  "#5a3a24"),
-                R(dx - 26, dy + 70, 252, 40, WOOD_L, sw=lw(0.8))]
+        out += [R(dx, dy, dw, 50, "#2a1a10"), PG([(dx - 10, dy + 10), (dx + dw + 10, dy + 10),
+                                                  (dx + dw + 26, dy + 70), (dx - 26, dy + 70)],
+                                                 "#5a3a24"),
+                R(dx - 26, dy + 70, dw + 52, 40, WOOD_L, sw=lw(0.8))]
         if magnifier:
-            out.append(place(dx + 100, dy + 40, 0.32, item_magnifier_shape))
+            out.append(place(dx + dw / 2, dy + 40, 0.32, item_magnifier_shape))
     else:
-        out += [R(dx, dy, 200, 50, WOOD_L, rx=4), C(dx + 100, dy + 25, 7, BRASS, sw=lw(0.6))]
+        out += [R(dx, dy, dw, 50, WOOD_L, rx=4), C(dx + dw / 2, dy + 25, 7, BRASS, sw=lw(0.6))]
     return out
 
 
@@ -1676,7 +1837,7 @@ def watering_cans():
 
 
 def arch_back():
-    out = [R(400, 160, 280, 720, "#98604a"), P("M430 880 L430 330 C430 200 650 200 650 330 "
+    out = [mark("archback", 400, 160, 280, 720), R(400, 160, 280, 720, "#98604a"), P("M430 880 L430 330 C430 200 650 200 650 330 "
                                                "L650 880 Z", "#2a1c14")]
     out += [P("M446 880 L446 336 C446 220 634 220 634 336 L634 880 Z", PLASTER_D),
             R(446, 700, 188, 180, WOOD, st="none"), R(446, 692, 188, 12, WOOD_L, st="none"),
@@ -1690,8 +1851,18 @@ def wall_arch():
 
 
 # --- the winch wall -------------------------------------------------------------------------
+# The winch and the star box stand this far right of their own numbers, clear of the left
+# arrow.
+WINCH_DX, STARBOX_DX = 70, 50
+
+
 def winch(crank=False, turned=False):
-    out = [L(205, 0, 205, 430, IRON_D, lw(2.4))]
+    return place(WINCH_DX, 0, 1, _winch, crank, turned)
+
+
+def _winch(crank, turned):
+    out = [mark("winch", 112, 352, 186, 296), mark("socket", 252, 456, 46, 38),
+           L(205, 0, 205, 430, IRON_D, lw(2.4))]
     for y in range(10, 430, 22):
         out.append(E(205, y, 6, 10, "none", st=IRON_L, sw=lw(1)))
     out += [R(120, 360, 170, 280, "#6a6f78", rx=10), C(140, 380, 6, IRON_L), C(270, 380, 6, IRON_L),
@@ -1702,6 +1873,8 @@ def winch(crank=False, turned=False):
     out += [R(258, 462, 34, 26, IRON_D, rx=4), R(268, 468, 14, 14, "#111", st="none")]
     if crank:
         a = 0 if not turned else 180
+        out.append(mark("crank", 206, 384, 90, 100) if turned else
+                   mark("crank", 284, 466, 90, 100))
         out.append(rot(a, 290, 475, [R(286, 468, 80, 14, IRON, rx=4), R(352, 474, 14, 60, IRON,
                                                                            rx=4),
                                       R(346, 520, 26, 44, "#c98b4e", rx=10)]))
@@ -1711,8 +1884,13 @@ def winch(crank=False, turned=False):
 
 
 def star_box(open_=False, inner_open=False, bow=True):
+    return place(STARBOX_DX, 0, 1, _star_box, open_, inner_open, bow)
+
+
+def _star_box(open_, inner_open, bow):
     x, y, w, h = 430, 520, 220, 160
-    out = [R(480, 680, 120, 200, WOOD_D), R(460, 870, 160, 14, WOOD_DD), R(466, 672, 148, 16, WOOD)]
+    out = [mark("starbox", x, y, w, h), R(480, 680, 120, 200, WOOD_D),
+           R(460, 870, 160, 14, WOOD_DD), R(466, 672, 148, 16, WOOD)]
     if not open_:
         out += [R(x, y, w, h, "#5a3b6b", rx=10), R(x + 10, y + 10, w - 20, 40, "#6e4b80", rx=6,
                                                   sw=lw(0.7)),
@@ -1731,7 +1909,8 @@ def star_box(open_=False, inner_open=False, bow=True):
         if bow:
             out.append(place(x + w / 2, y + 82, 0.3, item_key_bow_shape))
     else:
-        out += [R(x + 24, y + 60, w - 48, 44, "#c44b66", rx=6, sw=lw(0.6)),
+        out += [mark("velvet", x + 24, y + 60, w - 48, 44),
+                R(x + 24, y + 60, w - 48, 44, "#c44b66", rx=6, sw=lw(0.6)),
                 C(x + w / 2, y + 82, 7, BRASS, sw=lw(0.5))]
     return out
 
@@ -1778,17 +1957,51 @@ def terracotta_stack():
     return out
 
 
-def wall_winch(crank=False, turned=False, frond=True, box_open=False, inner_open=False,
-               bow=True):
-    out = glass_backdrop("b4") + hanging_basket() + winch(crank, turned) + terracotta_stack() + \
-        star_box(box_open, inner_open, bow) + big_palm()
-    if not frond:
-        return out
-    # a palm frond hangs in front of the winch's handle, so its state is only seen up close
-    out.append(P("M110 380 C200 380 300 420 380 520 C330 500 300 490 260 470 C280 500 300 520 "
-                 "310 540 C270 520 240 500 220 480 C230 510 240 530 240 550 C210 520 190 490 "
-                 "180 470 C170 440 140 410 110 380 Z", LEAF))
+# The roof vent as it is seen from the hall floor, high above the winch; its chain runs down
+# to the winch's drum.
+VENT44 = (190, 40, 190, 110)
+
+
+def vent44(open_):
+    x, y, w, h = VENT44
+    out = [mark("vent44", x - 10, y - 4, w + 20, h + 14),
+           R(x - 10, y - 4, w + 20, h + 14, IRON_D, rx=6)]
+    if open_:
+        # the pane swung up and in on its hinge: night sky where the snow lay
+        out += [R(x, y, w, h, "#0d1530"), C(x + 50, y + 40, 3, WHITE, st="none"),
+                C(x + 130, y + 70, 2.5, WHITE, st="none"), C(x + 150, y + 30, 2, WHITE, st="none"),
+                PG([(x + 6, y + h - 4), (x + w - 6, y + h - 4), (x + w - 30, y + h - 40),
+                    (x + 30, y + h - 40)], "#3c4a66", op=0.9)]
+    else:
+        out += [R(x, y, w, h, "#4a5a78"), L(x + w / 2, y, x + w / 2, y + h, IRON_D, lw(1.2)),
+                blob(x + w / 2, y + h / 2, w * 0.46, h * 0.42, "vent44snow", SNOW, op=0.95,
+                     st="#c9d8e6")]
+    out.append(L(WINCH_DX + 205, y + h + 10, WINCH_DX + 205, 360, IRON_D, lw(2.4)))
     return out
+
+
+def frond():
+    """A palm frond hanging in front of the winch, so what is on it is only seen up close."""
+    return place(WINCH_DX, 0, 1, lambda: [
+        mark("frond", 110, 380, 270, 170),
+        P("M110 380 C200 380 300 420 380 520 C330 500 300 490 260 470 C280 500 300 520 "
+          "310 540 C270 520 240 500 220 480 C230 510 240 530 240 550 C210 520 190 490 "
+          "180 470 C170 440 140 410 110 380 Z", LEAF)])
+
+
+def wall_winch(crank=True, turned=True, frond_=False, box_open=False, inner_open=False,
+               bow=True):
+    """The winch wall as it ends up: the crank fitted and wound, the vent open (Kesi2 lies
+    over it until then)."""
+    return (glass_backdrop("b4") + hanging_basket() + vent44(True) + [winch(crank, turned)] +
+            terracotta_stack() + [star_box(box_open, inner_open, bow)] + big_palm() +
+            ([frond()] if frond_ else []))
+
+
+def winch_wall_shut():
+    """Kesi2 on the winch wall: the vent shut under snow, and the frond over the winch, whose
+    crank may or may not be on yet."""
+    return vent44(False) + [frond()]
 
 
 # --- the glass roof, looking up ---------------------------------------------------------------
@@ -1811,7 +2024,8 @@ def roof_view():
     for rr in (260, 480, 700):
         out.append(E(540, 430, rr * 1.3, rr, "none", st=IRON_D, sw=lw(2.4)))
     x, y, w, h = VENT
-    out += [R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, "#0d1530"),
+    out += [mark("vent", x - 20, y - 20, w + 40, h + 40),
+            R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, "#0d1530"),
             C(x + 80, y + 70, 3, WHITE, st="none"), C(x + 200, y + 120, 2.5, WHITE, st="none"),
             C(x + 250, y + 60, 2, WHITE, st="none"),
             PG([(x, y), (x + w, y), (x + w + 30, y - 120), (x - 30, y - 120)], "#3c4a66",
@@ -1826,7 +2040,8 @@ def roof_view():
 def vent_closed():
     """Kesi2: the roof vent shut under its snow."""
     x, y, w, h = VENT
-    return [R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, "#4a5a78"),
+    return [mark("shut", x - 24, y - 60, w + 48, h + 80),
+            R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, "#4a5a78"),
             L(x, y + h / 2, x + w, y + h / 2, IRON_D, lw(1.4)),
             L(x + w / 2, y, x + w / 2, y + h, IRON_D, lw(1.4)),
             blob(x + w / 2, y + h / 2, w * 0.48, h * 0.45, "ventsnow", SNOW, op=0.95, st="#c9d8e6"),
@@ -1836,51 +2051,83 @@ def vent_closed():
 # ---------------------------------------------------------------------------------------------
 # Cellar objects
 # ---------------------------------------------------------------------------------------------
+# The chute's mouth, and where the sack lies on the coal that came down it.
+CHUTE = (490, 400, 200, 90)
+SACK = (700, 868)
+
+
 def coal_chute():
-    out = [PG([(980, 0), (1080, 0), (1080, 90), (760, 470), (620, 430)], "#6b727c"),
-           PG([(1000, 0), (1060, 0), (760, 440), (660, 420)], "#4b525c", st="none"),
-           R(600, 400, 200, 90, "#5b626c", rx=10), R(616, 416, 168, 60, "#14121a", rx=8)]
-    return out
+    x, y, w, h = CHUTE
+    return [mark("chute", x, y, w, h),
+            PG([(980, 0), (1080, 0), (1080, 90), (x + 160, y + 70), (x + 20, y + 30)], "#6b727c"),
+            PG([(1000, 0), (1060, 0), (x + 160, y + 40), (x + 60, y + 20)], "#4b525c", st="none"),
+            R(x, y, w, h, "#5b626c", rx=10), R(x + 16, y + 16, w - 32, h - 30, "#14121a", rx=8)]
 
 
-def coal_pile(sack=True):
-    out = [P("M500 900 C520 760 620 700 700 700 C780 700 860 780 880 900 Z", COAL)]
+def coal_pile(sack=False):
+    out = [mark("chute", 420, 800, 390, 160),
+           P("M420 960 C440 850 540 800 620 800 C700 800 790 860 810 960 Z", COAL)]
     rnd = rng_for("pile")
     for _ in range(40):
-        x = 540 + rnd.random() * 320
-        y = 720 + rnd.random() * 170
-        if y > 900 - (x - 500) * 0.05:
+        x = 450 + rnd.random() * 330
+        y = 820 + rnd.random() * 130
+        if y < 800 + abs(x - 620) * 0.55:
             continue
         out.append(C(x, y, 8 + rnd.random() * 10, "#3b3a42", sw=lw(0.6)))
     if sack:
-        out.append(place(800, 800, 0.55, item_coal_sack_shape))
+        sx, sy = SACK
+        out += [place(sx, sy, 0.55, item_coal_sack_shape),
+                S("M%d %d C%d %d %d %d %d %d" % (sx - 18, sy - 44, sx - 40, sy - 40, sx - 60, sy - 30,
+                                                 sx - 66, sy - 14), "#b89b6d", lw(1)),
+                mark("tag", sx - 96, sy - 20, 56, 44),
+                PG([(sx - 92, sy - 14), (sx - 52, sy - 14), (sx - 44, sy), (sx - 52, sy + 16),
+                    (sx - 92, sy + 16)], "#e9dcc0", sw=lw(0.6)),
+                place(sx - 70, sy + 1, 0.12, sym_flame)]
     return out
 
 
 def chute_closed():
-    """Kesi5: the chute's hatch frozen shut, its chain hanging, and no coal on the floor."""
-    return [R(600, 400, 200, 90, "#5b626c", rx=10), R(616, 416, 168, 60, "#7d8792", rx=8),
-            blob(700, 446, 90, 30, "chuteice", ICE, op=0.9),
-            L(784, 470, 784, 640, IRON_L, lw(1.8)), R(772, 640, 24, 34, IRON_D, rx=6),
-            R(480, 690, 420, 200, STONE, st="none"), R(480, 880, 420, 40, "#4d443d", st="none"),
-            L(480, 880, 900, 880, OUT, lw(0.8)),
-            R(500, 700, 180, 90, STONE_L, rx=14, st=STONE_D, sw=lw(0.8)),
-            R(700, 700, 190, 90, "#6a5f57", rx=14, st=STONE_D, sw=lw(0.8)),
-            R(520, 800, 210, 76, STONE, rx=14, st=STONE_D, sw=lw(0.8)),
-            R(480, 690, 420, 230, "#120c16", st="none", op=0.28)]
+    """Kesi5: the chute's hatch frozen shut, the chain of its latch hanging, no coal on the
+    floor."""
+    x, y, w, h = CHUTE
+    out = [mark("shut", x, y, w, h), mark("shut", 410, 790, 410, 180),
+           R(x, y, w, h, "#5b626c", rx=10), R(x + 16, y + 16, w - 32, h - 30, "#7d8792", rx=8),
+           blob(x + w / 2, y + 46, 90, 30, "chuteice", ICE, op=0.9)]
+    out += latch_chain()
+    # the wall and floor where the coal will lie, bare
+    out += [R(410, 790, 410, 90, STONE, st="none"),
+            R(416, 794, 190, 80, STONE_L, rx=14, st=STONE_D, sw=lw(0.8)),
+            R(614, 794, 200, 80, "#6a5f57", rx=14, st=STONE_D, sw=lw(0.8)),
+            R(410, 880, 410, 90, "#4d443d", st="none"), L(410, 880, 820, 880, OUT, lw(0.8)),
+            L(560, 880, 548, 970, "#3a322c", lw(0.8)), L(760, 880, 776, 970, "#3a322c", lw(0.8)),
+            R(410, 790, 410, 180, "#120c16", st="none", op=0.28)]
+    return out
+
+
+def latch_chain():
+    """The latch on the hatch's side and the chain that works it."""
+    x, y, w, h = CHUTE
+    cx = x + w + 80
+    out = [mark("chain", cx - 22, y + 20, 44, 300), R(x + w - 6, y + 24, 90, 16, IRON_D, rx=6)]
+    for k in range(8):
+        out.append(E(cx, y + 56 + k * 30, 8, 14, "none", st=IRON_L, sw=lw(1.6)))
+    out += [R(cx - 14, y + 290, 28, 34, IRON_D, rx=6)]
+    return out
 
 
 def barrel():
-    return [R(140, 660, 160, 220, "#8a5a3a", rx=30), L(140, 700, 300, 700, IRON_D, lw(1.6)),
-            L(140, 840, 300, 840, IRON_D, lw(1.6)), E(220, 664, 80, 16, "#a8744f"),
-            R(208, 770, 24, 20, BRASS_D, rx=4, sw=lw(0.6))]
+    return [mark("barrel", 180, 650, 160, 230), R(180, 660, 160, 220, "#8a5a3a", rx=30),
+            L(180, 700, 340, 700, IRON_D, lw(1.6)), L(180, 840, 340, 840, IRON_D, lw(1.6)),
+            E(260, 664, 80, 16, "#a8744f"), R(248, 770, 24, 20, BRASS_D, rx=4, sw=lw(0.6))]
 
 
 def cellar_lantern_glow():
     return [glow(540, 60, 500, "#9fb4d6", 0.25)]
 
 
-def wall_chute(open_=True, sack=True):
+def wall_chute(open_=True, sack=False):
+    """The chute wall as it ends up: the chute open, coal below (Kesi5 lies over it until
+    then). The sack is drawn only up close, where the move that shows it knows it is there."""
     out = cellar_backdrop("c1") + cellar_lantern_glow() + coal_chute() + barrel()
     out += coal_pile(sack) if open_ else []
     return out
@@ -1891,7 +2138,8 @@ def cellar_stairs():
     for k in range(9):
         y = 880 - k * 92
         x = 200 + k * 62
-        out += [R(x, y - 30, 820 - x, 30, WOOD_L, sw=lw(0.8)), R(x, y, 820 - x, 8, WOOD_DD,
+        out += [mark("stairs", x, y - 62, 820 - x, 70),
+                R(x, y - 30, 820 - x, 30, WOOD_L, sw=lw(0.8)), R(x, y, 820 - x, 8, WOOD_DD,
                                                                st="none")]
     out += [L(260, 700, 760, 80, WOOD_DD, lw(2.4)), glow(760, 60, 220, GLOW, 0.5),
             R(700, 0, 200, 40, "#0d0a0e")]
@@ -1909,8 +2157,20 @@ def lantern_hook():
                                                  IRON_D, lw(1.5))]
 
 
+BROOM = (110, 700)  # a broom leaning in the corner left of the stairs
+
+
+def broom():
+    x, y = BROOM
+    return [L(x + 10, y - 10, x - 10, y + 130, WOOD_D, lw(2.2)),
+            PG([(x - 40, y + 130), (x + 20, y + 130), (x + 30, y + 180), (x - 50, y + 180)],
+               "#c9a66a"),
+            R(x - 36, y + 124, 52, 14, "#8a5a3a", rx=4)] + \
+        [L(x - 40 + k * 9, y + 140, x - 46 + k * 10, y + 178, "#a8844e", lw(0.5)) for k in range(9)]
+
+
 def wall_stairs():
-    return cellar_backdrop("c2") + cellar_stairs() + cellar_window() + lantern_hook()
+    return cellar_backdrop("c2") + cellar_stairs() + cellar_window() + lantern_hook() + broom()
 
 
 def jar_shelves():
@@ -2066,8 +2326,8 @@ def music_petal(i):
 def note_view(through_blue):
     """Views 99 and 100: Maren's pinned note, scribbled over in red; through the blue glass
     key the red vanishes and her drawing shows."""
-    out = [R(0, 0, W, H, PLASTER, st="none"), R(120, 80, 840, 940, PAPER, sw=lw(1)),
-           C(540, 110, 16, RED)]
+    out = [mark("note", 120, 50, 840, 905), R(0, 0, W, H, PLASTER, st="none"),
+           R(120, 50, 840, 905, PAPER, sw=lw(1)), C(540, 80, 16, RED)]
     drawing = []
     # the drawing: the trapdoor leads down to the chute; its chain brings the coal; the coal
     # goes to the stove; the warm stove thaws the pond and the Starbell opens.
@@ -2187,6 +2447,7 @@ def pond_close(thawed):
                 out.append(R(x, y, 180, 120, "#928d7f", st="none"))
     out += [E(540, 620, 500, 330, STONE_L), E(540, 620, 450, 290, "#1d3a5c" if thawed else ICE)]
     if thawed:
+        out.append(mark("bud", 420, 300, 280, 480))
         for k in range(4):
             out.append(E(560, 700, 80 + k * 70, 20 + k * 18, "none", st="#4f7fae", sw=lw(1),
                          op=0.7 - k * 0.15))
@@ -2260,6 +2521,7 @@ def chute_mechanism():
                                     R(280, 200, 520, 200, "#7d8792", rx=14),
                                     blob(540, 300, 280, 110, "mechice", ICE, op=0.9),
                                     R(760, 420, 60, 40, IRON_D, rx=8)]
+    out.append(mark("chain", 760, 420, 60, 530))
     for k in range(9):
         out.append(E(790, 480 + k * 46, 14, 24, "none", st=IRON_L, sw=lw(2.2)))
     out += [R(764, 890, 52, 60, IRON_D, rx=10), C(790, 920, 10, IRON_L)]
@@ -2351,9 +2613,23 @@ def aokagi():
 # ---------------------------------------------------------------------------------------------
 # The views: one record each, with the controls the scene puts on it
 # ---------------------------------------------------------------------------------------------
-LEFT = (8, 450, 124, 220)
-RIGHT = (948, 450, 124, 220)
-BACK = (410, 996, 260, 116)
+# Every control is a finger's target on a phone: 48 dp is the least a fingertip hits
+# reliably. The canvas spans the screen's width; the narrowest common phones are 360 dp wide
+# (a 1080-pixel screen at 480 dpi, or a 720-pixel one at 320 dpi), where one dp is
+# 1080 / 360 = 3 canvas units, so 48 dp is 144 units. (A 411 dp phone, 1080 x 2340 at
+# 420 dpi, would need only 126.)
+MIN_HIT = 144
+# Nothing the player needs in the outer 2% of the 1080 x 1920 canvas, which rounded corners,
+# cut-outs and a window a little larger than the display eat first. The play panel spans the
+# canvas's width and sits well inside it vertically, so only its sides matter.
+SAFE_X0, SAFE_X1 = 22, W - 22
+# The navigation controls: they carry their own pictures and are laid over every other
+# control of their view, so no scene hotspot may reach under them.
+NAV_KINDS = ("left", "right", "back", "up", "close")
+LEFT = (24, 450, MIN_HIT, 220)
+RIGHT = (W - 24 - MIN_HIT, 450, MIN_HIT, 220)
+BACK = (410, H - 8 - MIN_HIT, 260, MIN_HIT)
+UP = (430, 16, 220, MIN_HIT)
 
 
 class Cam:
@@ -2381,10 +2657,18 @@ class Cam:
         return (round(x - size / 2), round(y - size / 2), size, size)
 
 
+# A view drawn as the whole panel, as a camera would: the plain wall views.
+WHOLE = Cam(W / 2, H / 2, 1)
+
+
 class View:
-    def __init__(self, num, area, title, draw, controls, overlays=(), note=""):
+    def __init__(self, num, area, title, draw, controls, overlays=(), note="", wall=None,
+                 cam=None):
         self.num, self.area, self.title, self.draw = num, area, title, draw
         self.controls, self.overlays, self.note = controls, list(overlays), note
+        # The wall drawing this view looks at and how (None: a drawing of its own), so the
+        # overlays of a wall's changing things are laid on every view that shows them.
+        self.wall, self.cam = wall, cam
 
 
 VIEWS = {}
@@ -2395,16 +2679,33 @@ def stage(n):
     return "MovesVesk.STAGE%03d" % n
 
 
-def ctl(kind, op, rect):
-    return {"kind": kind, "op": op, "rect": tuple(int(round(v)) for v in rect)}
+def grown(rect, least=MIN_HIT):
+    """The rectangle grown about its centre to at least `least` on each side, and moved off
+    the panel's outer strips."""
+    x, y, w, h = rect
+    if w < least:
+        x, w = x - (least - w) / 2, least
+    if h < least:
+        y, h = y - (least - h) / 2, least
+    x = min(max(x, SAFE_X0), SAFE_X1 - w) if w <= SAFE_X1 - SAFE_X0 else x
+    y = min(max(y, 0), H - h) if h <= H else y
+    return (x, y, w, h)
 
 
-def zoom(target, rect):
-    return ctl("zoom", stage(target), rect)
+def ctl(kind, op, rect, obj=None):
+    """A control; `obj` names the drawn object it acts on (a mark of the view's drawing). With
+    no rectangle it is fitted to that object once the view is drawn."""
+    if rect is not None:
+        rect = tuple(int(round(v)) for v in (rect if kind in NAV_KINDS else grown(rect)))
+    return {"kind": kind, "op": op, "rect": rect, "obj": obj}
 
 
-def move(name, rect, kind="move"):
-    return ctl(kind, "MovesVesk." + name, rect)
+def zoom(target, rect, obj=None):
+    return ctl("zoom", stage(target), rect, obj)
+
+
+def move(name, rect, kind="move", obj=None):
+    return ctl(kind, "MovesVesk." + name, rect, obj)
 
 
 def back(target):
@@ -2413,17 +2714,44 @@ def back(target):
     return ctl("back", stage(target), BACK)
 
 
+def up(target, cx=None):
+    x, y, w, h = UP
+    return ctl("up", stage(target), (x if cx is None else cx - w / 2, y, w, h))
+
+
 def walls(left, right):
     return [ctl("left", stage(left), LEFT), ctl("right", stage(right), RIGHT)]
 
 
-def view(num, area, title, draw, controls, overlays=(), note=""):
+# The wall drawings that views look at, by painter.
+def wall_of(painter):
+    return {wall_north: "north", wall_east: "east", wall_south: "south", wall_west: "west",
+            floor_view: "floor", ceiling_view: "ceiling", wall_bigwindow: "bigwindow",
+            wall_stove: "stove", wall_arch: "arch", wall_winch: "winch", roof_view: "roof",
+            wall_chute: "chute", wall_stairs: "stairs", wall_jars: "jars",
+            beds_view: "beds", book_view: "book"}.get(painter)
+
+
+_UNSAID = object()
+
+
+def view(num, area, title, draw, controls, overlays=(), note="", wall=_UNSAID):
     assert num not in VIEWS, num
-    VIEWS[num] = View(num, area, title, draw, controls, overlays, note)
+    if wall is _UNSAID:
+        wall = wall_of(draw)
+    VIEWS[num] = View(num, area, title, draw, controls, overlays, note, wall,
+                      WHOLE if wall else None)
 
 
-def cam_view(num, area, title, painter, cam, controls, overlays=(), note=""):
-    view(num, area, title, lambda: cam.body(painter), controls, overlays, note)
+def cam_view(num, area, title, painter, cam, controls, overlays=(), note="", wall=_UNSAID):
+    """A view through `cam` of `painter`. A painter that is not a plain wall drawing (a wall
+    in another state) must say which wall it is, so that no view of a wall is missed when its
+    overlays are laid."""
+    if wall is _UNSAID:
+        wall = wall_of(painter)
+        assert wall, "view %d: say which wall its painter draws" % num
+    view(num, area, title, lambda: cam.body(painter), controls, overlays, note, wall=None)
+    VIEWS[num].wall, VIEWS[num].cam = wall, cam
 
 
 def overlay(name, num, draw):
@@ -2431,13 +2759,13 @@ def overlay(name, num, draw):
     VIEWS[num].overlays.append(name)
 
 
-def detail(num, area, title, painter, cx, cy, z, parent, subs=()):
+def detail(num, area, title, painter, cx, cy, z, parent, subs=(), wall=_UNSAID):
     """A plain close look: back to `parent`, and sub-looks given as (view, x, y[, size])."""
     c = Cam(cx, cy, z)
     controls = [back(parent)]
     for s in subs:
         controls.append(zoom(s[0], c.spot(s[1], s[2], s[3] if len(s) > 3 else 180)))
-    cam_view(num, area, title, painter, c, controls)
+    cam_view(num, area, title, painter, c, controls, wall=wall)
     return c
 
 
@@ -2459,24 +2787,26 @@ def build_views():
     # --- potting room, north wall: the front door --------------------------------------------
     view(1, P_, "Potting room, north wall: the front door, iced shut; window, coat hooks, clock",
          wall_north,
-         walls(8, 2) + [move("Idou12vesk", (390, 250, 300, 630)), zoom(13, (134, 244, 222, 280)),
-                        zoom(14, (760, 296, 200, 300)), zoom(26, (812, 92, 136, 200)),
-                        zoom(25, (180, 500, 110, 380)), zoom(16, (376, 890, 330, 90)),
-                        zoom(172, (716, 840, 164, 120)), zoom(39, (724, 620, 120, 110)),
-                        zoom(47, (400, 0, 280, 215))],
+         walls(8, 2) + [zoom(13, (176, 244, 190, 280)), zoom(14, (740, 296, 168, 300)),
+                        zoom(26, (808, 92, 144, 200)), zoom(25, (172, 526, 144, 354)),
+                        zoom(16, (376, 884, 330, 144)), zoom(172, (716, 828, 180, 144)),
+                        zoom(39, (716, 603, 144, 144)), zoom(47, (400, 0, 280, 215)),
+                        move("Idou12vesk", (366, 226, 348, 654), obj="door")],
          note="start view")
-    overlay("kesi4_door_ice", 1, door_ice)
+    STATES.append(State("Kesi4", "kesi4_door_ice", "north", door_ice, 110,
+                        "hidden from flag 110: the front door thaws",
+                        "ice sealing the front door", baked=(54, 55, 139)))
     cdoor = Cam(600, 560, 1.9)
     cam_view(54, P_, "The front door up close: ice over the bolts and the handle",
              lambda: wall_north() + door_ice(), cdoor,
              [back(1), zoom(139, cdoor.spot(592, 482, 200))],
-             note="Idou12vesk before flag 110")
+             note="Idou12vesk before flag 110", wall="north")
     cam_view(55, P_, "The front door thawed, dripping: the handle turns",
              lambda: wall_north() + door_thaw(), cdoor,
-             [back(1), move("GameEnding1", cdoor.rect((560, 330, 140, 420)), "ending")],
-             note="Idou12vesk after flag 110; the handle ends the game (ending 1)")
+             [back(1), move("GameEnding1", None, "ending", obj="handle")],
+             note="Idou12vesk after flag 110; the handle ends the game (ending 1)", wall="north")
     detail(139, P_, "A bolt of the front door, frozen solid", lambda: wall_north() + door_ice(),
-           612, 482, 4.5, 54)
+           612, 482, 4.5, 54, wall="north")
     detail(13, P_, "The small window: the moor under snow, one far light", wall_north, 235, 384,
            3.2, 1, [(85, 160, 270), (134, 290, 410), (171, 245, 402, 140)])
     detail(85, P_, "Ice flowers in the corner of the window pane", wall_north, 165, 280, 7, 13)
@@ -2487,7 +2817,7 @@ def build_views():
            3, 1, [(86, 801, 520)])
     detail(86, P_, "The scarf's end, embroidered with a Starbell", wall_north, 801, 520, 8, 14)
     detail(16, P_, "The doormat and puddles of melted snow", wall_north, 540, 940, 2.6, 1,
-           [(94, 540, 1050)])
+           [(94, 470, 1000)])
     detail(94, P_, "Melted footprints: someone went out in a hurry", wall_north, 540, 1050, 5.5, 16)
     detail(172, P_, "Your red boots, still wet", wall_north, 800, 900, 4, 1)
     detail(25, P_, "The umbrella stand and a walking stick", wall_north, 200, 690, 3, 1,
@@ -2514,72 +2844,76 @@ def build_views():
     # --- potting room, east wall: the workbench ----------------------------------------------
     view(2, P_, "Potting room, east wall: workbench with seed box and music box, wall locker",
          wall_east,
-         walls(1, 3) + [zoom(19, (132, 152, 276, 306)), zoom(31, (450, 180, 160, 250)),
-                        zoom(59, (665, 230, 160, 110)), zoom(53, (840, 230, 120, 120)),
-                        move("Idou22vesk", (150, 520, 330, 110)), zoom(28, (610, 470, 230, 160)),
-                        zoom(27, (815, 500, 130, 125)), zoom(51, (590, 750, 180, 130)),
-                        zoom(163, (170, 740, 230, 140))])
+         walls(1, 3) + [zoom(19, (126, 126, 288, 318), obj="locker"),
+                        zoom(31, (450, 180, 160, 250)), zoom(59, (665, 213, 160, 144)),
+                        zoom(53, (828, 218, 144, 144)), move("Idou22vesk", None, obj="seedbox"),
+                        zoom(28, None, obj="musicbox"), zoom(27, (768, 790, 144, 144)),
+                        zoom(51, (590, 743, 180, 144)), zoom(163, (170, 738, 230, 144))])
     lock_view(19, P_, "The wall locker's lock: four dials under a red, a yellow, a blue and a "
               "white flower", "locker", "Veskbox2Answer", 2)
-    c = Cam(260, 305, 2.8)
+    c = Cam(260, 285, 2.8)
     cam_view(22, P_, "The locker, open: a crate on its shelf",
              lambda: wall_east(locker_open=True), c,
-             [back(2), move("Idou05vesk", c.rect((186, 250, 168, 118)))],
-             note="lock 2 opened")
-    c = Cam(270, 290, 5.2)
+             [back(2), move("Idou05vesk", None, obj="crate")],
+             note="lock 2 opened", wall="east")
+    c = Cam(270, 270, 5.2)
     cam_view(20, P_, "The crate open: a brass lantern, still burning low",
              lambda: wall_east(locker_open=True, inner="with"), c,
-             [back(22), move("Item4get1vesk", c.spot(270, 300, 300), "pickup")])
+             [back(22), move("Item4get1vesk", None, "pickup", obj="lantern")], wall="east")
     cam_view(23, P_, "The crate open, empty", lambda: wall_east(locker_open=True, inner="empty"), c,
-             [back(22)])
+             [back(22)], wall="east")
     detail(31, P_, "The tool rack: trowel, fork, shears, a glove", wall_east, 530, 305, 3.6, 2,
-           [(98, 580, 290), (176, 573, 395), (141, 490, 270)])
+           [(98, 580, 290), (176, 573, 380), (141, 490, 270)])
     detail(141, P_, "The trowel, its blade worn bright", wall_east, 490, 280, 7, 31)
     detail(98, P_, "The shears, rusted open", wall_east, 578, 290, 7, 31)
     detail(176, P_, "A gardening glove with a hole in one finger", wall_east, 573, 395, 7, 31)
     detail(59, P_, "Seed trays, stacked", wall_east, 745, 290, 5, 2, [(135, 720, 297)])
     detail(135, P_, "A seed tray's label: a plain white card", wall_east, 720, 297, 12, 59)
-    detail(53, P_, "A spool of garden twine", wall_east, 895, 300, 6, 2, [(178, 930, 360)])
+    detail(53, P_, "A spool of garden twine", wall_east, 895, 300, 6, 2, [(178, 930, 345)])
     detail(178, P_, "The twine's loose end", wall_east, 930, 360, 11, 53)
     c = Cam(315, 580, 3.1)
     cam_view(110, P_, "The seed box: a winding key has fallen into the groove of its lid",
              lambda: wall_east(key_in_groove=True), c,
-             [back(2), move("Item3get1vesk", c.spot(232, 552, 220), "pickup"),
-              move("Idou23vesk", c.rect((330, 540, 150, 36)))], note="Idou22vesk, flag 81 clear")
+             [back(2), move("Idou23vesk", c.rect((340, 530, 140, 60)), obj="lid"),
+              move("Item3get1vesk", None, "pickup", obj="windkey")],
+             note="Idou22vesk, flag 81 clear", wall="east")
     cam_view(111, P_, "The seed box with its groove clear", wall_east, c,
-             [back(2), move("Idou23vesk", c.rect((200, 540, 280, 36)))],
+             [back(2), move("Idou23vesk", None, obj="lid")],
              note="Idou22vesk, flag 81 set")
     c2 = Cam(420, 556, 6)
     cam_view(112, P_, "The seed box's sliding lid, shut; its knob", lambda: wall_east(), c2,
-             [move("Idou22vesk", BACK, "back"), move("LRbox1vesk", c2.spot(452, 556, 240))],
-             note="the knob slides the lid (LRbox1vesk) only once the groove is clear")
+             [move("Idou22vesk", BACK, "back"), move("LRbox1vesk", None, obj="knob")],
+             note="the knob slides the lid (LRbox1vesk) only once the groove is clear",
+             wall="east")
     cam_view(118, P_, "The lid slid open: a winch crank lies inside",
              lambda: wall_east(key_in_groove=False, lid_open=True, crank=True), c,
-             [move("Idou22vesk", BACK, "back"), move("Item7get1vesk", c.spot(218, 570, 240),
-                                                     "pickup")], note="LRbox1vesk, flag 81 set")
+             [move("Idou22vesk", BACK, "back"), move("Item7get1vesk", None, "pickup",
+                                                     obj="crank")],
+             note="LRbox1vesk, flag 81 set", wall="east")
     cam_view(119, P_, "The seed box open, empty",
              lambda: wall_east(key_in_groove=False, lid_open=True, crank=False), c,
-             [move("Idou22vesk", BACK, "back")], note="Idou23vesk, flag 85 set; Item7get1vesk")
+             [move("Idou22vesk", BACK, "back")], note="Idou23vesk, flag 85 set; Item7get1vesk",
+             wall="east")
     c = Cam(715, 560, 4.2)
     cam_view(28, P_, "Maren's music box: a winding stem on its side",
              lambda: wall_east(wound=False), c,
-             [back(2), move("Item3use1vesk", c.spot(818, 578, 190), "use"),
-              zoom(181, c.spot(710, 583, 140))])
+             [back(2), zoom(181, c.spot(700, 583, 144)),
+              move("Item3use1vesk", None, "use", obj="stem")], wall="east")
     cam_view(29, P_, "The music box wound up: its little flag stands; the lever in front",
              lambda: wall_east(wound=True), c,
-             [back(2), ctl("sequence", "VeskAmime1.Anime1", c.spot(710, 622, 170)),
-              move("Item3use1vesk", c.spot(818, 578, 190), "use")],
-             note="Item3use1vesk; sequence 1 ends here")
+             [back(2), ctl("sequence", "VeskAmime1.Anime1", None, obj="lever"),
+              move("Item3use1vesk", None, "use", obj="stem")],
+             note="Item3use1vesk; sequence 1 ends here", wall="east")
     view(30, P_, "The music box playing: the painted doors of its lid open one by one",
-         music_lid, [back(2)], note="sequence 1 (VeskAmime1), PANEL1..PANEL7 are the doors")
+         music_lid, [back(29)], note="sequence 1 (VeskAmime1), PANEL1..PANEL7 are the doors")
     for i in range(7):
         OVERLAYS["seq1_panel%d" % (i + 1)] = (30, (lambda k: lambda: music_petal(k))(i))
         VIEWS[30].overlays.append("seq1_panel%d" % (i + 1))
     detail(181, P_, "The maker's mark on the music box: a Starbell", wall_east, 710, 583, 9, 28)
-    detail(27, P_, "Seedlings in pots, frosted stiff", wall_east, 880, 570, 4.5, 2,
-           [(97, 840, 540), (175, 906, 535)])
-    detail(97, P_, "A frozen seedling", wall_east, 840, 540, 10, 27)
-    detail(175, P_, "A plant label, blank", wall_east, 906, 535, 12, 27)
+    detail(27, P_, "Seedlings in pots under the bench, frosted stiff", wall_east, 840, 860, 4.5, 2,
+           [(97, 800, 830), (175, 866, 825)])
+    detail(97, P_, "A frozen seedling", wall_east, 800, 830, 10, 27)
+    detail(175, P_, "A plant label, blank", wall_east, 866, 825, 12, 27)
     detail(51, P_, "A sack of potting soil", wall_east, 680, 820, 4, 2, [(177, 680, 830)])
     detail(177, P_, "The soil sack's leaf badge", wall_east, 680, 830, 9, 51)
     detail(163, P_, "Under the workbench: two zinc buckets", wall_east, 280, 810, 3.4, 2,
@@ -2589,95 +2923,105 @@ def build_views():
     # --- potting room, south wall: the desk and the seed cabinet -----------------------------
     view(3, P_, "Potting room, south wall: roll-top desk, seed cabinet, weather box, a note",
          wall_south,
-         walls(2, 8) + [zoom(99, (190, 140, 240, 230)), zoom(60, (460, 160, 150, 180)),
-                        zoom(21, (680, 70, 240, 210)), zoom(61, (160, 300, 150, 100)),
-                        move("Idou16vesk", (120, 410, 420, 470)),
-                        move("Idou03vesk", (630, 290, 320, 590)),
-                        zoom(166, (545, 760, 95, 120))])
+         walls(2, 8) + [zoom(166, (490, 884, 144, 144)), zoom(61, (30, 233, 150, 144)),
+                        zoom(60, (432, 160, 146, 180)),
+                        zoom(99, (190, 140, 240, 230), obj="note"),
+                        zoom(21, (640, 66, 240, 208), obj="weatherbox"),
+                        move("Idou16vesk", (168, 384, 426, 496), obj="desk"),
+                        move("Idou03vesk", (596, 276, 316, 604), obj="cabinet")])
     view(99, P_, "Maren's note, scribbled all over in red", lambda: note_view(False),
-         [back(3), move("Item1use3vesk", (140, 100, 800, 860), "use")])
+         [back(3), move("Item1use3vesk", None, "use", obj="note")])
     view(100, P_, "The note through the blue glass key: the red is gone, her drawing shows",
          lambda: note_view(True), [back(99)], note="Item1use3vesk")
-    c = detail(60, P_, "A framed photograph", wall_south, 535, 250, 5, 3,
-               [(101, 520, 240), (184, 566, 266)])
-    detail(101, P_, "Maren in the photograph, in her green coat", wall_south, 520, 240, 10, 60)
-    detail(184, P_, "The Starbell in the photograph, in bloom", wall_south, 566, 266, 12, 60)
+    c = detail(60, P_, "A framed photograph", wall_south, 505, 250, 5, 3,
+               [(101, 490, 240), (184, 536, 266)])
+    detail(101, P_, "Maren in the photograph, in her green coat", wall_south, 490, 240, 10, 60)
+    detail(184, P_, "The Starbell in the photograph, in bloom", wall_south, 536, 266, 12, 60)
     lock_view(21, P_, "The weather box's lock: three dials under a thermometer, a drop and a "
               "pinwheel", "weather", "Veskbox1Answer", 3)
-    c = Cam(800, 175, 3.3)
+    c = Cam(760, 175, 3.3)
     cam_view(17, P_, "The weather box, open: a little inner door",
              lambda: wall_south(wb_open=True), c,
-             [back(3), move("Idou04vesk", c.rect((740, 140, 120, 110)))], note="lock 1 opened")
-    c = Cam(800, 195, 5.5)
+             [back(3), move("Idou04vesk", None, obj="innerdoor")], note="lock 1 opened",
+             wall="south")
+    c = Cam(760, 195, 5.5)
     cam_view(15, P_, "Behind the inner door: a brass key with a tag",
              lambda: wall_south(wb_open=True, wb_inner="with"), c,
-             [back(17), move("Item1get1vesk", c.spot(800, 202, 300), "pickup")])
+             [back(17), move("Item1get1vesk", None, "pickup", obj="brasskey")], wall="south")
     cam_view(18, P_, "Behind the inner door: an empty hook",
-             lambda: wall_south(wb_open=True, wb_inner="empty"), c, [back(17)])
-    detail(61, P_, "Books on top of the desk", wall_south, 235, 360, 5, 3, [(62, 235, 360, 240)])
+             lambda: wall_south(wb_open=True, wb_inner="empty"), c, [back(17)], wall="south")
+    detail(61, P_, "Maren's books on a little shelf", wall_south, 110, 300, 5, 3,
+           [(62, 110, 300, 240)])
     view(62, P_, "A botany book, open at the Starbell", book_view,
          [back(61), zoom(102, (560, 220, 380, 560)), zoom(185, (170, 780, 170, 160))])
     detail(102, P_, "The plate: twelve moons, then one night of bloom", book_view, 755, 480, 2.0,
            62)
     detail(185, P_, "A pressed flower between the pages", book_view, 250, 860, 4, 62)
-    c = Cam(330, 560, 2.2)
+    c = Cam(380, 560, 2.2)
     cam_view(77, P_, "Maren's roll-top desk, locked: a brass keyhole", wall_south, c,
-             [back(3), move("Item1use1vesk", c.spot(330, 607, 200), "use"),
-              zoom(137, c.spot(490, 598, 170)), zoom(136, c.spot(190, 600, 170))],
+             [back(3), zoom(137, c.spot(540, 598, 170)), zoom(136, c.spot(240, 600, 170)),
+              move("Item1use1vesk", None, "use", obj="keyhole")],
              note="Idou16vesk, flag 112 clear")
     cam_view(76, P_, "The key turns and the roll-top rattles up", lambda: wall_south("opening"), c,
-             [back(3), move("Idou17vesk", c.rect((270, 556, 120, 52)))], note="Item1use1vesk")
-    c = Cam(330, 540, 2.0)
+             [back(3), move("Idou17vesk", None, obj="smalldrawer")], note="Item1use1vesk",
+             wall="south")
+    c = Cam(380, 540, 2.0)
     cam_view(78, P_, "The roll-top desk, open: pigeonholes and a small drawer",
              lambda: wall_south("open"), c,
-             [back(3), move("Idou17vesk", c.rect((270, 556, 120, 52))),
-              zoom(138, c.spot(196, 514, 150))],
-             note="Idou16vesk, flag 112 set")
-    detail(138, P_, "Letters in the pigeonholes", lambda: wall_south("open"), 196, 514, 6, 78,
-           [(183, 196, 510)])
-    detail(183, P_, "A letter's stamp: a snowflake", lambda: wall_south("open"), 196, 510, 14, 138)
+             [back(3), zoom(138, c.spot(246, 514, 150)),
+              move("Idou17vesk", None, obj="smalldrawer")],
+             note="Idou16vesk, flag 112 set", wall="south")
+    detail(138, P_, "Letters in the pigeonholes", lambda: wall_south("open"), 246, 514, 6, 78,
+           [(183, 246, 510)], wall="south")
+    detail(183, P_, "A letter's stamp: a snowflake", lambda: wall_south("open"), 246, 510, 14, 138,
+           wall="south")
     view(80, P_, "The small drawer: Maren's journal, locked with a star", lambda: drawer_view(True),
-         [move("Idou16vesk", BACK, "back"), move("Item10get1vesk", (300, 260, 480, 660), "pickup")],
+         [move("Idou16vesk", BACK, "back"), move("Item10get1vesk", None, "pickup", obj="journal")],
          note="Idou17vesk, flag 88 clear")
     view(81, P_, "The small drawer, empty but for a pencil", lambda: drawer_view(False),
          [move("Idou16vesk", BACK, "back")], note="Idou17vesk, flag 88 set; Item10get1vesk")
-    detail(137, P_, "A mug of tea, gone cold with a skin of ice", wall_south, 490, 598, 7, 77)
-    detail(136, P_, "An inkpot and a pen", wall_south, 190, 600, 7, 77)
-    c = Cam(790, 560, 1.7)
-    cam_view(11, P_, "The seed cabinet: one drawer is sealed with red wax", wall_south, c,
-             [back(3), move("Item4use2vesk", c.rect((714, 604, 90, 96)), "use"),
-              zoom(140, c.spot(790, 275, 140))], note="Idou03vesk, flag 105 clear")
+    detail(137, P_, "A mug of tea, gone cold with a skin of ice", wall_south, 540, 598, 7, 77)
+    detail(136, P_, "An inkpot and a pen", wall_south, 240, 600, 7, 77)
+    c = Cam(750, 560, 1.7)
+    cam_view(11, P_, "The seed cabinet: one drawer is tied shut and sealed with red wax",
+             lambda: wall_south(sealed=True), c,
+             [back(3), zoom(140, c.spot(750, 264, 144)),
+              move("Item4use2vesk", None, "use", obj="seal")],
+             note="Idou03vesk, flag 105 clear", wall="south")
     cam_view(12, P_, "The seed cabinet: the sealed drawer melted open and pulled out",
              lambda: wall_south(sealed=False, drawer_out=True, interior=False), c,
-             [back(3), move("Idou02vesk", c.rect((698, 650, 112, 112)))],
-             note="Idou03vesk, flag 105 set; Item4use2vesk")
-    c = Cam(754, 651, 6)
-    cam_view(10, P_, "The wax seal, stamped with a star: hard as stone in the cold", wall_south, c,
-             [back(11), move("Item4use2vesk", c.spot(784, 652, 260), "use")],
-             note="Item4use2vesk without the lantern")
-    c = Cam(754, 710, 4.5)
+             [back(3), move("Idou02vesk", None, obj="drawer")],
+             note="Idou03vesk, flag 105 set; Item4use2vesk", wall="south")
+    c = Cam(714, 651, 6)
+    cam_view(10, P_, "The wax seal, stamped with a star: hard as stone in the cold",
+             lambda: wall_south(sealed=True), c,
+             [back(11), move("Item4use2vesk", None, "use", obj="seal")],
+             note="Item4use2vesk without the lantern", wall="south")
+    c = Cam(714, 710, 4.5)
     cam_view(5, P_, "Inside the drawer: the blade of a small silver key",
              lambda: wall_south(sealed=False, drawer_out=True, blade=True), c,
-             [back(12), move("Item5get1vesk", c.spot(754, 692, 260), "pickup")],
-             note="Idou02vesk, flag 83 clear")
+             [back(12), move("Item5get1vesk", None, "pickup", obj="blade")],
+             note="Idou02vesk, flag 83 clear", wall="south")
     cam_view(7, P_, "Inside the drawer: empty",
              lambda: wall_south(sealed=False, drawer_out=True, blade=False), c, [back(12)],
-             note="Idou02vesk, flag 83 set; Item5get1vesk")
-    detail(140, P_, "A star carved on top of the seed cabinet", wall_south, 790, 264, 6, 11)
-    detail(166, P_, "The waste basket: crumpled paper", wall_south, 592, 830, 5, 3,
-           [(167, 592, 790, 220)])
+             note="Idou02vesk, flag 83 set; Item5get1vesk", wall="south")
+    detail(140, P_, "A star carved on top of the seed cabinet", wall_south, 750, 264, 6, 11)
+    detail(166, P_, "The waste basket: crumpled paper", wall_south, WASTE[0], WASTE[1] - 10, 5, 3,
+           [(167, WASTE[0], WASTE[1] - 36, 220)])
     view(167, P_, "A crumpled sketch: a key put together from a blade and a star-shaped bow",
          crumpled_sketch, [back(166)])
 
     # --- potting room, west wall: the arch, the sink, the hatch, the trapdoor ---------------
     view(8, P_, "Potting room, west wall: arch to the glass hall, sink, low hatch, trapdoor",
          wall_west,
-         walls(3, 1) + [zoom(40, (340, 180, 280, 700)), zoom(9, (100, 420, 210, 290)),
-                        zoom(168, (710, 140, 200, 230)),
-                        move("Item4use1vesk", (748, 716, 192, 160), "use"),
-                        zoom(64, (640, 780, 110, 100)), move("Idou19vesk", (380, 920, 340, 140)),
-                        zoom(46, (90, 944, 290, 112))])
-    overlay("kesi7_trapdoor_open", 8, lambda: trapdoor(True))
+         walls(3, 1) + [zoom(9, (168, 420, 144, 290)), zoom(168, (710, 140, 200, 230)),
+                        zoom(64, (774, 912, 144, 144)), zoom(46, (90, 928, 290, 144)),
+                        zoom(40, (326, 166, 308, 718), obj="arch"),
+                        move("Item4use1vesk", (736, 706, 212, 184), "use", obj="hatch"),
+                        move("Idou19vesk", (364, 914, 372, 162), obj="trapdoor")])
+    STATES.append(State("Kesi7", "kesi7_trapdoor_open", "west", lambda: trapdoor(True), 114,
+                        "inactive at first, shown from flag 114: trapdoor open",
+                        "the trapdoor open, its lid up", after=True))
     view(4, P_, "Behind the low hatch: too dark to see anything", lambda: crawl_view(False),
          [back(8), move("Item4use1vesk", (160, 160, 760, 760), "use")],
          note="Item4use1vesk without the lantern")
@@ -2687,32 +3031,39 @@ def build_views():
     cam_view(9, P_, "The stone sink and its brass tap", wall_west, c,
              [ctl("back", "MovesVesk.MizuStop+" + stage(8), BACK),
               ctl("sound", "MovesVesk.MizuPlay", c.spot(215, 445, 180)),
-              zoom(104, c.spot(250, 492, 140)), zoom(170, c.spot(205, 720, 170))],
+              zoom(104, c.spot(255, 500, 144)), zoom(170, c.spot(205, 690, 170))],
              note="the tap runs the room sound; leaving stops it")
     detail(104, P_, "An icicle hanging from the tap", wall_west, 250, 492, 8, 9)
     detail(170, P_, "The curtain under the sink", wall_west, 205, 720, 4, 9)
     detail(168, P_, "A calendar of moons, one circled", wall_west, 810, 255, 4.5, 8,
            [(169, 870, 316)])
     detail(169, P_, "The circled moon: tonight, full", wall_west, 870, 316, 10, 168)
-    detail(64, P_, "An empty firewood crate", wall_west, 705, 835, 5, 8, [(109, 680, 790)])
-    detail(109, P_, "A mouse peeking from a knot-hole in the crate", wall_west, 680, 790, 12, 64)
+    detail(64, P_, "An empty firewood crate", wall_west, CRATE[0] + 55, CRATE[1] + 40, 5, 8,
+           [(109, CRATE[0] + 30, CRATE[1])])
+    detail(109, P_, "A mouse peeking from a knot-hole in the crate", wall_west, CRATE[0] + 30,
+           CRATE[1], 12, 64)
     c = Cam(540, 560, 1.5)
     cam_view(87, P_, "The trapdoor, held shut by a blue padlock", floor_view, c,
-             [back(8), move("Item1use2vesk", c.spot(630, 615, 240), "use"),
-              move("Idou24vesk", c.spot(440, 560, 200))], note="Idou19vesk, flag 114 clear")
+             [back(8), move("Idou24vesk", c.spot(440, 560, 200)),
+              move("Item1use2vesk", None, "use", obj="padlock")],
+             note="Idou19vesk, flag 114 clear")
     cam_view(88, P_, "The blue key in the padlock: it turns...",
-             lambda: floor_view(False, "none"), c, [back(8)], note="Item1use2vesk; AOKAGI")
+             lambda: floor_view(False, "none"), c, [back(8)], note="Item1use2vesk; AOKAGI",
+             wall="floor")
     OVERLAYS["aokagi_padlock"] = (88, (lambda cc: lambda: cc.body(aokagi))(c))
     VIEWS[88].overlays.append("aokagi_padlock")
     c = Cam(540, 480, 1.3)
     cam_view(89, P_, "The trapdoor open: steps going down into the dark",
              lambda: floor_view(True), c,
-             [back(8), move("Idou24vesk", c.rect((360, 380, 360, 360)))],
-             note="Idou19vesk, flag 114 set; KAGI2")
+             [back(8), move("Idou24vesk", None, obj="steps")],
+             note="Idou19vesk, flag 114 set; KAGI2", wall="floor")
     view(46, P_, "Looking down at the potting room floor: the rug and the trapdoor", floor_view,
-         [back(8), move("Idou19vesk", (340, 360, 400, 400)), zoom(131, (0, 780, 340, 240)),
-          zoom(132, (820, 120, 120, 120))])
-    overlay("kesi8_trapdoor_open", 46, lambda: trap_open_top(340, 360, 400, 400))
+         [back(8), zoom(131, (22, 780, 340, 240)), zoom(132, (808, 108, 144, 144)),
+          move("Idou19vesk", (324, 344, 432, 432), obj="trapdoor")])
+    STATES.append(State("Kesi8", "kesi8_trapdoor_open", "floor",
+                        lambda: trap_open_top(340, 360, 400, 400), 114,
+                        "inactive at first, shown from flag 114: trapdoor open",
+                        "the open trapdoor seen from above", after=True, baked=(87, 88, 89)))
     detail(131, P_, "The rug's fringe", floor_view, 140, 900, 2.6, 46, [(186, 300, 960)])
     detail(186, P_, "A lost coat button under the rug's edge", floor_view, 300, 960, 10, 131)
     detail(132, P_, "A dark knot in a floorboard", floor_view, 880, 180, 6, 46, [(187, 880, 180)])
@@ -2722,24 +3073,27 @@ def build_views():
     # --- glass hall, the big window wall ------------------------------------------------------
     view(40, H_, "Glass hall, west end: the great window, the pond with the Starbell bud",
          wall_bigwindow,
-         walls(44, 41) + [zoom(48, (80, 560, 160, 320)), zoom(124, (830, 600, 110, 280)),
-                          zoom(49, (190, 690, 700, 80)), move("Idou10quil", (210, 880, 620, 200)),
-                          zoom(193, (40, 950, 130, 120))])
-    overlay("kesi3_hall_ice", 40, hall_ice)
+         walls(44, 41) + [zoom(48, (96, 690, 150, 190)), zoom(124, (780, 676, 144, 144)),
+                          zoom(49, (250, 660, 540, 144)), zoom(193, (33, 944, 144, 144)),
+                          move("Idou10quil", None, obj="pond")])
+    STATES.append(State("Kesi3", "kesi3_hall_ice", "bigwindow", hall_ice, 110,
+                        "hidden from flag 110: frost off the window, ice off the pond",
+                        "frost on the great window, ice on the pond"))
     view(37, H_, "The pond, frozen hard; the Starbell's bud sleeps under the ice",
          lambda: pond_close(False), [back(40)], note="Idou10quil, flag 110 clear")
     view(38, H_, "The pond thawed and warm: the Starbell's bud rises, silver, about to open",
          lambda: pond_close(True),
-         [back(40), move("GameEnding2", (400, 360, 320, 460), "ending")],
+         [back(40), move("GameEnding2", None, "ending", obj="bud")],
          note="Idou10quil, flag 110 set; the bud ends the game (ending 2)")
-    detail(48, H_, "A big fern in a terracotta pot", wall_bigwindow, 150, 720, 3.2, 40,
+    detail(48, H_, "A big fern in a terracotta pot", wall_bigwindow, 150, 650, 3.2, 40,
            [(113, 200, 680)])
     detail(113, H_, "A fern frond, its tips browned by the cold", wall_bigwindow, 200, 680, 6, 48)
-    detail(124, H_, "A pink orchid", wall_bigwindow, 880, 700, 3, 40,
-           [(153, 890, 640), (206, 880, 845)])
-    detail(206, H_, "The orchid's white pot", wall_bigwindow, 880, 845, 7, 124)
-    detail(153, H_, "The orchid's flowers", wall_bigwindow, 890, 640, 8, 124)
-    detail(49, H_, "The heating pipes under the window", wall_bigwindow, 760, 715, 3.2, 40,
+    detail(124, H_, "A pink orchid", wall_bigwindow, ORCHID[0], ORCHID[1] - 120, 3, 40,
+           [(153, ORCHID[0] + 10, ORCHID[1] - 240), (206, ORCHID[0], ORCHID[1] - 35)])
+    detail(206, H_, "The orchid's white pot", wall_bigwindow, ORCHID[0], ORCHID[1] - 35, 7, 124)
+    detail(153, H_, "The orchid's flowers", wall_bigwindow, ORCHID[0] + 10, ORCHID[1] - 240, 8,
+           124)
+    detail(49, H_, "The heating pipes under the window", wall_bigwindow, 760, 680, 3.2, 40,
            [(143, 880, 734)])
     detail(143, H_, "A valve wheel on the pipes", wall_bigwindow, 880, 734, 7, 49)
     detail(193, H_, "A stone frog by the pond", wall_bigwindow, 100, 1010, 7, 40)
@@ -2747,22 +3101,25 @@ def build_views():
     # --- glass hall, the stove wall -----------------------------------------------------------
     view(41, H_, "Glass hall, north side: the iron stove, the switch cabinet, a kettle",
          wall_stove,
-         walls(40, 42) + [move("Idou18vesk", (350, 300, 290, 580)), zoom(117, (430, 40, 100, 230)),
-                          zoom(120, (120, 420, 220, 110)), zoom(116, (140, 770, 140, 110)),
-                          zoom(50, (282, 660, 70, 220)), move("Idou15vesk", (690, 390, 220, 480))])
-    overlay("kesi6_hopper_empty", 41, hopper_empty)
+         walls(40, 42) + [zoom(117, (408, 40, 144, 230)), zoom(120, (170, 410, 160, 144)),
+                          zoom(116, (140, 690, 200, 190)),
+                          move("Idou18vesk", None, obj="stove"),
+                          move("Idou15vesk", None, obj="cabinet")])
+    # The stove is drawn lit and full; until then these lie over it, on every view of it.
+    STATES.append(State("Kesi1", "kesi1_stove_cold", "stove", firebox_cold, 110,
+                        "hidden from flag 110: the stove is lit", "the cold, dark firebox",
+                        baked=(82,)))
+    STATES.append(State("Kesi6", "kesi6_hopper_empty", "stove", hopper_empty, 113,
+                        "hidden from flag 113: coal in the hopper", "the empty hopper",
+                        baked=(82, 83)))
     c = Cam(480, 560, 1.7)
     cam_view(82, H_, "The stove: its coal hopper empty, the firebox cold",
-             lambda: wall_stove(hopper_full=False, window=True), c,
-             [back(41), move("Item8use1vesk", c.rect((384, 300, 192, 130)), "use")],
-             note="Idou18vesk, flag 113 clear")
+             lambda: wall_stove(hopper_full=False, burning=False), c,
+             [back(41), move("Item8use1vesk", None, "use", obj="hopper")],
+             note="Idou18vesk, flag 113 clear", wall="stove")
     cam_view(83, H_, "The stove, its hopper full of coal; the damper lever on its side",
-             lambda: glass_backdrop("b2") + kettle_shelf() + coal_scuttle() +
-             stove(True, True) + fire_tools() + iron_cabinet(guard=True), c,
-             [back(41), ctl("sequence", "VeskAmime2.Anime1", c.spot(612, 560, 200))],
+             wall_stove, c, [back(41), ctl("sequence", "VeskAmime2.Anime1", None, obj="damper")],
              note="Idou18vesk, flag 113 set; Item8use1vesk; sequence 2 ends here")
-    OVERLAYS["kesi1_firebox_cold"] = (83, (lambda cc: lambda: cc.body(firebox_cold))(c))
-    VIEWS[83].overlays.append("kesi1_firebox_cold")
     view(84, H_, "The great window as the warmth comes: the frost lets go, pane by pane",
          thaw_view, [back(40)], note="sequence 2 (VeskAmime2), PANEL1..PANEL9 are the frost")
     for i, r in enumerate(thaw_rects()):
@@ -2771,61 +3128,69 @@ def build_views():
     c = Cam(800, 660, 1.9)
     cab_frozen = lambda: wall_stove() + [iron_cabinet(frozen=True)]
     cab_thawed = lambda: wall_stove() + [iron_cabinet(frozen=False, burner_lit=True)]
+    # Frozen, the cabinet's window is iced over: its lever is first seen from the thawed one.
     cam_view(71, H_, "The switch cabinet, frozen solid; the little burner under it has gone out",
              cab_frozen, c,
-             [back(41), move("Item4use3vesk", c.spot(800, 830, 160), "use"),
-              zoom(72, c.rect((724, 640, 152, 70))),
-              move("Idou08vesk", c.rect((740, 440, 120, 100)))],
-             note="Idou15vesk, flag 109 clear")
+             [back(41), zoom(72, c.rect((724, 640, 152, 70))),
+              move("Item4use3vesk", None, "use", obj="burner")],
+             note="Idou15vesk, flag 109 clear", wall="stove")
     cam_view(73, H_, "The burner lit with the lantern: the ice on the cabinet melts away",
              cab_thawed, c,
-             [back(41), move("Item4use3vesk", c.spot(800, 830, 160), "use"),
-              zoom(74, c.rect((724, 640, 152, 70))),
-              move("Idou08vesk", c.rect((740, 440, 120, 100)))],
-             note="Idou15vesk, flag 109 set; Item4use3vesk")
+             [back(41), move("Item4use3vesk", None, "use", obj="burner"),
+              move("Idou08vesk", None, obj="door")],
+             note="Idou15vesk, flag 109 set; Item4use3vesk; the cabinet leads on to its lock "
+             "(35) or, once open, its lever (36)", wall="stove")
     detail(72, H_, "The cabinet's lock, its dials frozen into the ice", cab_frozen, 800, 675, 4.5,
-           41)
+           41, wall="stove")
     VIEWS[72].controls[0] = move("Idou15vesk", BACK, "back")
+    c = Cam(800, 560, 2.2)
+    cam_view(35, H_, "The switch cabinet, shut: its lever behind the little window, out of reach; "
+             "a lock under a snowflake",
+             lambda: wall_stove() + [iron_cabinet(burner_lit=True, show_lever=True)], c,
+             [move("Idou15vesk", BACK, "back"), zoom(74, None, obj="lock")],
+             note="Idou08vesk, flag 106 clear", wall="stove")
     lock_view(74, H_, "The switch cabinet's lock: four dials under a snowflake", "cabinet",
-              "Veskbox3Answer", 73)
+              "Veskbox3Answer", 35)
     c = Cam(800, 600, 2.0)
     cam_view(24, H_, "The switch cabinet, open: a big red lever and three dark meters",
-             lambda: wall_stove() + [iron_cabinet(open_=True)], c,
-             [back(73), move("Idou08vesk", c.rect((760, 570, 80, 180)))],
-             note="lock 3 opened; Idou09vesk comes back here")
-    c5 = Cam(800, 490, 5)
-    cam_view(35, H_, "The lever behind the cabinet's little window: out of reach",
-             lambda: wall_stove() + [iron_cabinet()], c5, [move("Idou15vesk", BACK, "back")],
-             note="Idou08vesk, flag 106 clear")
-    cam_view(36, H_, "Lever down: the meters light up (and with the roof vent open, the fan hums)",
-             lambda: wall_stove() + [iron_cabinet(open_=True, lever_down=True, meters=True)], c,
-             [move("Idou09vesk", BACK, "back"), move("Item2use1vesk", c.rect((714, 440, 172, 60)),
-                                                     "use")],
-             note="Idou08vesk, flag 106 set; the needles are too small to read by eye")
+             lambda: wall_stove() + [iron_cabinet(open_=True, burner_lit=True)], c,
+             [back(73), move("Idou08vesk", None, obj="lever")],
+             note="lock 3 opened", wall="stove")
+    # Back from the lever goes past its own view: the lever stays down where the player left it.
+    cam_view(36, H_, "Lever down: the meters light up, their fine print far too small to read "
+             "(and with the roof vent open, the fan hums)",
+             lambda: wall_stove() + [iron_cabinet(open_=True, lever_down=True, meters=True,
+                                                  burner_lit=True)], c,
+             [ctl("back", "MovesVesk.Idou09vesk+" + stage(73), BACK),
+              move("Item2use1vesk", None, "use", obj="meters")],
+             note="Idou08vesk, flag 106 set; back runs Idou09vesk (the fan stops) and shows 73",
+             wall="stove")
     view(103, H_, "The meters through the magnifying glass: a drop at 2, a pinwheel at 5, a "
          "thermometer at 7", lambda: meters_view(True), [back(36)],
          note="Item2use1vesk; the clue of lock 1")
     detail(117, H_, "The stove pipe and its damper ring", wall_stove, 480, 150, 3.5, 41,
            [(198, 480, 128)])
-    detail(198, H_, "The damper ring, cold to the touch", wall_stove, 480, 128, 9, 117)
+    detail(198, H_, "The damper ring on the stove pipe", wall_stove, 480, 128, 9, 117)
     detail(120, H_, "A copper kettle on the shelf", wall_stove, 210, 480, 4, 41, [(195, 210, 452)])
     detail(195, H_, "The kettle's lid knob", wall_stove, 210, 452, 10, 120)
-    detail(116, H_, "The coal scuttle: empty", wall_stove, 220, 835, 4, 41, [(197, 220, 810)])
+    detail(116, H_, "The coal scuttle, empty, and the fire irons", wall_stove, 240, 810, 3.6, 41,
+           [(197, 210, 815), (50, 317, 760)])
     detail(197, H_, "Only coal dust in the scuttle", wall_stove, 220, 810, 9, 116)
-    detail(50, H_, "The poker and tongs", wall_stove, 317, 780, 4, 41, [(196, 317, 700)])
+    detail(50, H_, "The poker and tongs", wall_stove, 317, 780, 4, 116, [(196, 317, 700)])
     detail(196, H_, "The brass knobs of the fire irons", wall_stove, 317, 700, 10, 50)
 
     # --- glass hall, the arch wall ------------------------------------------------------------
     view(42, H_, "Glass hall, east end: the arch back to the potting room, plant shelves, a star "
          "chart", wall_arch,
-         walls(41, 44) + [zoom(57, (80, 270, 300, 620)), zoom(2, (430, 200, 220, 680)),
-                          zoom(52, (710, 180, 240, 290)), zoom(122, (760, 520, 170, 170)),
-                          zoom(121, (650, 760, 240, 125)), zoom(129, (300, 900, 420, 140))])
+         walls(41, 44) + [zoom(52, (700, 176, 212, 270)), zoom(122, (764, 520, 148, 170)),
+                          zoom(121, (650, 750, 240, 144)), zoom(129, (300, 898, 420, 144)),
+                          zoom(57, (168, 264, 232, 632), obj="shelves"),
+                          zoom(2, (400, 146, 288, 740), obj="archback")])
     view(129, H_, "Along the middle of the hall: the long planting bed, a sundial, a bench",
          beds_view,
          [back(42), zoom(144, (80, 700, 360, 130)), zoom(145, (600, 600, 400, 200)),
           zoom(146, (430, 660, 140, 190)), zoom(114, (760, 880, 260, 110)),
-          zoom(126, (50, 980, 230, 120)), zoom(115, (300, 840, 80, 240)),
+          zoom(126, (50, 980, 230, 120)), zoom(115, (262, 840, 144, 240)),
           zoom(130, (560, 720, 80, 100))])
     detail(144, H_, "Winter kale in the bed", beds_view, 260, 770, 3, 129, [(147, 190, 760)])
     detail(147, H_, "A kale leaf, rimed with frost", beds_view, 190, 760, 8, 144)
@@ -2845,21 +3210,22 @@ def build_views():
     detail(130, H_, "Seed labels in the bed, their writing washed away", beds_view, 560, 750, 6,
            129)
     VIEWS[130].note = "would be Item9get1quil's view; that pickup stays unbound"
-    c = Cam(230, 600, 1.5)
+    c = Cam(286, 640, 1.5)
     cam_view(57, H_, "The plant shelves; a drawer under the bottom shelf", wall_arch, c,
-             [back(42), move("Idou13vesk", c.rect((130, 800, 200, 50))),
-              zoom(149, c.spot(140, 340, 170)), zoom(150, c.spot(320, 700, 170))])
-    c = Cam(230, 850, 3.4)
+             [back(42), zoom(149, c.spot(216, 340, 170)), zoom(150, c.spot(356, 694, 170)),
+              move("Idou13vesk", None, obj="shelfdrawer")])
+    c = Cam(286, 850, 3.4)
     cam_view(56, H_, "The shelf drawer: a magnifying glass",
              lambda: glass_backdrop("b3") + plant_shelf(True, True), c,
-             [back(57), move("Item2get1vesk", c.spot(230, 840, 260), "pickup")],
-             note="Idou13vesk, flag 80 clear")
+             [back(57), move("Item2get1vesk", None, "pickup", obj="magnifier")],
+             note="Idou13vesk, flag 80 clear", wall="arch")
     cam_view(63, H_, "The shelf drawer, empty", lambda: glass_backdrop("b3") +
-             plant_shelf(True, False), c, [back(57)], note="Idou13vesk, flag 80 set; Item2get1vesk")
-    detail(149, H_, "A pot of leafy seedlings", wall_arch, 140, 340, 5, 57, [(199, 140, 322)])
-    detail(199, H_, "Two new leaves, curled against the cold", wall_arch, 140, 322, 10, 149)
-    detail(150, H_, "A pot of succulents", wall_arch, 320, 700, 5, 57, [(200, 320, 694)])
-    detail(200, H_, "A succulent's fat leaves", wall_arch, 320, 694, 10, 150)
+             plant_shelf(True, False), c, [back(57)], note="Idou13vesk, flag 80 set; Item2get1vesk",
+             wall="arch")
+    detail(149, H_, "A pot of leafy seedlings", wall_arch, 216, 340, 5, 57, [(199, 216, 322)])
+    detail(199, H_, "Two new leaves, curled against the cold", wall_arch, 216, 322, 10, 149)
+    detail(150, H_, "A pot of succulents", wall_arch, 356, 694, 5, 57, [(200, 356, 690)])
+    detail(200, H_, "A succulent's fat leaves", wall_arch, 356, 690, 10, 150)
     detail(52, H_, "Maren's star chart: a bell, a leaf and a fish among the stars", wall_arch,
            830, 325, 3.6, 42, [(203, 900, 410)])
     detail(203, H_, "The chart's compass rose", wall_arch, 900, 410, 9, 52)
@@ -2869,37 +3235,47 @@ def build_views():
     detail(202, H_, "The hose reel's hub", wall_arch, 845, 605, 9, 122)
 
     # --- glass hall, the winch wall -----------------------------------------------------------
-    view(44, H_, "Glass hall, south side: the vent winch, the star box, a palm",
-         wall_winch,
-         walls(42, 40) + [move("Idou06quil", (110, 340, 190, 310)), zoom(125, (480, 80, 120, 180)),
-                          zoom(45, (640, 0, 300, 200)), zoom(105, (420, 500, 240, 190)),
-                          zoom(58, (740, 300, 200, 580)), zoom(123, (300, 780, 110, 100))])
-    c = Cam(240, 480, 2.7)
+    view(44, H_, "Glass hall, south side: the vent winch and the roof vent above it, the star "
+         "box, a palm", wall_winch,
+         walls(42, 40) + [zoom(125, (468, 80, 144, 180)), zoom(123, (284, 760, 144, 144)),
+                          zoom(58, (730, 300, 182, 580)),
+                          zoom(45, None, obj="vent44"),
+                          move("Idou06quil", None, obj="winch"),
+                          zoom(105, None, obj="starbox")])
+    # Until the vent is open, Kesi2 shuts it (here and on the roof) and hangs a frond over the
+    # winch, which the close-ups 32, 33 and 34 show in each state.
+    STATES.append(State("Kesi2", "kesi2_vent_closed", "winch", winch_wall_shut, 108,
+                        "hidden from flag 108: the roof vent is open",
+                        "the vent shut under snow, a palm frond over the winch",
+                        baked=(32, 33, 34, 106, 107, 108)))
+    c = Cam(WINCH_DX + 240, 480, 2.7)
     cam_view(32, H_, "The roof vent's winch: its square socket has no crank",
-             lambda: wall_winch(frond=False), c,
-             [back(44), move("Item7use1vesk", c.spot(275, 475, 200), "use")],
-             note="Idou06quil, flags 107 and 108 clear")
-    cam_view(33, H_, "The crank fitted to the winch", lambda: wall_winch(True, False, False), c,
-             [back(44), move("Idou07vesk", c.spot(345, 520, 220))],
-             note="Idou06quil, flag 107 set; Item7use1vesk")
-    cam_view(34, H_, "The winch wound: the chain has pulled the roof vent open",
-             lambda: wall_winch(True, True, False), c,
-             [back(44), zoom(45, c.spot(205, 340, 200))],
-             note="Idou06quil, flags 107 and 108 set; Idou07vesk")
+             lambda: wall_winch(crank=False, turned=False), c,
+             [back(44), move("Item7use1vesk", None, "use", obj="socket")],
+             note="Idou06quil, flags 107 and 108 clear", wall="winch")
+    cam_view(33, H_, "The crank fitted to the winch", lambda: wall_winch(True, False), c,
+             [back(44), move("Idou07vesk", None, obj="crank")],
+             note="Idou06quil, flag 107 set; Item7use1vesk", wall="winch")
+    chain_x = round((WINCH_DX + 205 - c.cx) * c.z + W / 2)
+    cam_view(34, H_, "The winch wound: the chain has pulled the roof vent open; up the chain, the "
+             "vent", lambda: wall_winch(True, True), c,
+             [back(44), up(45, chain_x)],
+             note="Idou06quil, flags 107 and 108 set; Idou07vesk", wall="winch")
     lock_view(105, H_, "The star box's lock: three dials under a leaf, a fish and a bell",
               "star", "Veskbox4Answer", 44)
-    c = Cam(540, 560, 3)
+    c = Cam(STARBOX_DX + 540, 560, 3)
     cam_view(107, H_, "The star box, open: a red velvet lid inside",
-             lambda: wall_winch(frond=False, box_open=True), c,
-             [back(44), move("Idou21vesk", c.rect((454, 580, 172, 44)))], note="lock 4 opened")
-    c = Cam(540, 590, 5.5)
+             lambda: wall_winch(box_open=True), c,
+             [back(44), move("Idou21vesk", None, obj="velvet")], note="lock 4 opened",
+             wall="winch")
+    c = Cam(STARBOX_DX + 540, 590, 5.5)
     cam_view(106, H_, "Under the velvet: the bow of a small silver key, with a star",
-             lambda: wall_winch(frond=False, box_open=True, inner_open=True, bow=True), c,
-             [back(107), move("Item6get1vesk", c.spot(540, 602, 280), "pickup")],
-             note="Idou21vesk, flag 84 clear")
+             lambda: wall_winch(box_open=True, inner_open=True, bow=True), c,
+             [back(107), move("Item6get1vesk", None, "pickup", obj="bow")],
+             note="Idou21vesk, flag 84 clear", wall="winch")
     cam_view(108, H_, "Under the velvet: empty",
-             lambda: wall_winch(frond=False, box_open=True, inner_open=True, bow=False), c,
-             [back(107)], note="Idou21vesk, flag 84 set; Item6get1vesk")
+             lambda: wall_winch(box_open=True, inner_open=True, bow=False), c,
+             [back(107)], note="Idou21vesk, flag 84 set; Item6get1vesk", wall="winch")
     detail(58, H_, "A tall palm", wall_winch, 850, 560, 1.9, 44, [(152, 852, 480, 200)])
     detail(152, H_, "The palm's trunk", wall_winch, 852, 480, 5, 58, [(204, 858, 440)])
     detail(204, H_, "A snail asleep on the trunk", wall_winch, 858, 440, 11, 152)
@@ -2908,9 +3284,10 @@ def build_views():
     detail(123, H_, "Stacked terracotta pots", wall_winch, 355, 840, 6, 44, [(151, 404, 870)])
     detail(151, H_, "A toad hiding behind the pots", wall_winch, 404, 868, 14, 123)
     view(45, H_, "Looking up at the glass roof: the vent, snow on the panes", roof_view,
-         [back(44), move("Idou11vesk", (360, 280, 360, 300)), zoom(127, (40, 60, 260, 200)),
-          zoom(128, (820, 700, 140, 100))])
-    overlay("kesi2_vent_closed", 45, vent_closed)
+         [back(44), zoom(127, (40, 60, 260, 200)), zoom(128, (808, 690, 152, 144)),
+          move("Idou11vesk", (360, 280, 360, 300), obj="vent")])
+    STATES.append(State("Kesi2", "kesi2_vent_closed", "roof", vent_closed, 108,
+                        "hidden from flag 108: the roof vent is open", "the vent shut under snow"))
     view(43, H_, "Through the open vent: the night sky, three figures of stars", sky_view,
          [back(45)], note="Idou11vesk, flag 108 set; the clue of lock 4")
     detail(127, H_, "Snow piled on the roof panes", roof_view, 160, 160, 3, 45, [(207, 200, 180)])
@@ -2922,49 +3299,56 @@ def build_views():
     # --- cellar -------------------------------------------------------------------------------
     view(90, C_, "Cellar: the coal chute, its hatch frozen shut; a chain hangs from it",
          wall_chute,
-         walls(93, 92) + [move("Idou20vesk", (740, 460, 100, 230)),
-                          move("Idou14vesk", (480, 400, 250, 490)),
-                          zoom(154, (130, 640, 180, 240))],
+         walls(93, 92) + [zoom(154, (170, 650, 180, 240)),
+                          move("Idou14vesk", None, obj="chute"),
+                          move("Idou20vesk", None, obj="chain")],
          note="Idou24vesk; sequence 3 ends here")
-    overlay("kesi5_chute_closed", 90, chute_closed)
+    STATES.append(State("Kesi5", "kesi5_chute_closed", "chute", chute_closed, 111,
+                        "hidden from flag 111: the chute is open, coal below",
+                        "the chute's frozen hatch and the chain of its latch, no coal below",
+                        baked=(65, 66, 67, 69, 70)))
     view(91, C_, "The chute's latch, frozen, and the chain that works it", chute_mechanism,
-         [back(90), ctl("sequence", "VeskAmime3.Anime3", (730, 420, 130, 540))],
+         [back(90), ctl("sequence", "VeskAmime3.Anime3", (730, 420, 144, 540), obj="chain")],
          note="Idou20vesk, flag 111 clear")
     view(96, C_, "Up the chute: the ice plugs crack and fall, the coal comes down", chute_inside,
          [back(90)], note="sequence 3 (VeskAmime3), PANEL1..PANEL3 are the ice")
     for i in range(3):
         OVERLAYS["seq3_panel%d" % (i + 1)] = (96, (lambda k: lambda: chute_plug(k))(i))
         VIEWS[96].overlays.append("seq3_panel%d" % (i + 1))
-    c = Cam(700, 445, 3.5)
+    c = Cam(CHUTE[0] + 110, 445, 3.5)
     cam_view(65, C_, "The chute's hatch: frozen shut", lambda: wall_chute(False) + chute_closed(),
-             c, [back(90)], note="Idou14vesk, flags 111 and 86 clear")
-    c = Cam(690, 790, 2.2)
+             c, [back(90)], note="Idou14vesk, flags 111 and 86 clear", wall="chute")
+    c = Cam(SACK[0] - 40, 860, 2.6)
     cam_view(66, C_, "Coal spilled from the chute, and a sack lying on it",
-             lambda: wall_chute(True, True), c, [back(90), zoom(69, c.spot(800, 800, 240))],
-             note="Idou14vesk, flag 111 set, 86 clear")
+             lambda: wall_chute(True, True), c,
+             [back(90), zoom(69, None, obj="tag"),
+              move("Item8get1vesk", None, "pickup", obj="sack")],
+             note="Idou14vesk, flag 111 set, 86 clear; the sack is taken from here", wall="chute")
     cam_view(67, C_, "Coal spilled from the chute", lambda: wall_chute(True, False), c,
-             [back(90), zoom(70, c.spot(790, 800, 240))], note="Idou14vesk, flags 111 and 86 set")
-    c = Cam(790, 790, 4.5)
+             [back(90), zoom(70, c.spot(SACK[0], SACK[1], 240))],
+             note="Idou14vesk, flags 111 and 86 set", wall="chute")
+    c = Cam(SACK[0] - 36, SACK[1] - 10, 4.5)
     cam_view(69, C_, "The sack: dry coal, tied with a tag", lambda: wall_chute(True, True), c,
-             [move("Idou14vesk", BACK, "back"), move("Item8get1vesk", c.spot(800, 800, 320),
-                                                     "pickup")])
+             [move("Idou14vesk", BACK, "back"), move("Item8get1vesk", None, "pickup",
+                                                     obj="sack")], wall="chute")
     cam_view(70, C_, "Where the sack lay, coal dust", lambda: wall_chute(True, False), c,
-             [move("Idou14vesk", BACK, "back")], note="Item8get1vesk")
-    detail(154, C_, "A barrel", wall_chute, 220, 770, 3.5, 90, [(209, 220, 780)])
-    detail(209, C_, "The barrel's brass tap", wall_chute, 220, 780, 10, 154)
+             [move("Idou14vesk", BACK, "back")], note="Item8get1vesk", wall="chute")
+    detail(154, C_, "A barrel", wall_chute, 260, 770, 3.5, 90, [(209, 260, 780)])
+    detail(209, C_, "The barrel's brass tap", wall_chute, 260, 780, 10, 154)
     view(92, C_, "Cellar: the stairs up to the potting room, a high little window", wall_stairs,
-         walls(90, 93) + [zoom(8, (560, 40, 300, 400)), zoom(155, (130, 290, 100, 100)),
-                          zoom(156, (810, 110, 150, 130)), zoom(188, (220, 760, 260, 120)),
-                          zoom(194, (330, 560, 180, 140))])
-    detail(188, C_, "The bottom steps, worn in the middle", wall_stairs, 340, 820, 3.5, 92)
-    detail(194, C_, "The stair rail", wall_stairs, 420, 630, 5, 92)
+         walls(90, 93) + [zoom(156, (810, 103, 150, 144)), zoom(188, (30, 690, 150, 190)),
+                          zoom(8, None, obj="stairs"), zoom(155, (108, 268, 144, 144))])
+    detail(188, C_, "A broom in the corner", wall_stairs, BROOM[0], BROOM[1] + 90, 3.2, 92,
+           [(194, BROOM[0] - 10, BROOM[1] + 160)])
+    detail(194, C_, "The broom's bristles, worn down on one side", wall_stairs, BROOM[0] - 10,
+           BROOM[1] + 160, 8, 188)
     detail(155, C_, "An empty lantern hook", wall_stairs, 180, 345, 7, 92)
     detail(156, C_, "The cellar window, buried in snow", wall_stairs, 885, 175, 5, 92,
            [(210, 850, 150)])
     detail(210, C_, "One star showing through the snow", wall_stairs, 850, 150, 12, 156)
     view(93, C_, "Cellar: shelves of preserves, an old boiler, a crate of apples", wall_jars,
-         walls(92, 90) + [zoom(157, (110, 170, 460, 520)), zoom(158, (650, 190, 260, 690)),
-                          zoom(159, (140, 760, 270, 130))])
+         walls(92, 90) + [zoom(157, (168, 170, 402, 520)), zoom(158, (650, 190, 260, 690)),
+                          zoom(159, (140, 753, 270, 144))])
     detail(157, C_, "Jars of preserves", wall_jars, 340, 470, 1.8, 93,
            [(160, 180, 560), (189, 350, 240)])
     detail(189, C_, "A jar of honey, set hard", wall_jars, 350, 240, 5, 157)
@@ -3021,10 +3405,6 @@ def check_views():
             continue
         if not any(targets_of(c["op"]) for c in v.controls):
             problems.append("view %d is a dead end" % n)
-        for c in v.controls:
-            x, y, w, h = c["rect"]
-            if x < -40 or y < -40 or x + w > W + 40 or y + h > H + 40:
-                problems.append("view %d: control %s off the panel %s" % (n, c["op"], c["rect"]))
     seen, todo = {1}, [1]
     while todo:
         n = todo.pop()
@@ -3045,24 +3425,202 @@ def write(path, text):
         f.write(text)
 
 
-def draw_file(path, w, h, painter, bg=None):
-    global D
+def draw_text(w, h, painter):
+    """One picture's SVG text and the marks its drawing made."""
+    global D, _marks
     D = Defs()
-    body = [painter()]
-    write(path, svg(w, h, body))
+    _marks = []
+    return svg(w, h, [painter()]), _marks
 
 
-def write_views(art):
-    seen = {}
+def draw_file(path, w, h, painter, bg=None):
+    write(path, draw_text(w, h, painter)[0])
+
+
+# ---- rectangles (x, y, w, h) -----------------------------------------------------------------
+def clip(r, frame=(0, 0, W, H)):
+    x0, y0 = max(r[0], frame[0]), max(r[1], frame[1])
+    x1 = min(r[0] + r[2], frame[0] + frame[2])
+    y1 = min(r[1] + r[3], frame[1] + frame[3])
+    return (x0, y0, x1 - x0, y1 - y0) if x1 > x0 and y1 > y0 else None
+
+
+def union(a, b):
+    if a is None:
+        return b
+    x0, y0 = min(a[0], b[0]), min(a[1], b[1])
+    x1, y1 = max(a[0] + a[2], b[0] + b[2]), max(a[1] + a[3], b[1] + b[3])
+    return (x0, y0, x1 - x0, y1 - y0)
+
+
+def inside(px, py, r):
+    return r[0] <= px <= r[0] + r[2] and r[1] <= py <= r[1] + r[3]
+
+
+def marks_by_name(marks, frame=(0, 0, W, H)):
+    """Each mark's boxes by name, cut to what the panel shows."""
+    out = {}
+    for name, x, y, w, h in marks:
+        r = clip((x, y, w, h), frame)
+        if r:
+            out.setdefault(name, []).append(r)
+    return out
+
+
+def bbox(boxes):
+    out = None
+    for b in boxes:
+        out = union(out, b)
+    return out
+
+
+def samples(boxes, k=12):
+    for bx, by, bw, bh in boxes:
+        for i in range(k + 1):
+            for j in range(k + 1):
+                yield bx + bw * i / float(k), by + bh * j / float(k)
+
+
+# How far a fitted control reaches past the object it acts on, so a finger on its edge still
+# counts.
+FIT_PAD = 16
+
+
+def fit(where, c, marks, nav):
+    """The rectangle of a control fitted to its object: the object's box with a margin, grown
+    to the least hit size and kept off the navigation controls."""
+    if c["obj"] not in marks:
+        return None
+    x, y, w, h = bbox(marks[c["obj"]])
+    r = grown((x - FIT_PAD, y - FIT_PAD, w + 2 * FIT_PAD, h + 2 * FIT_PAD))
+    for n in nav:
+        if not clip(r, n):
+            continue
+        # give up the side that runs under the arrow, as long as the rest stays large enough
+        x, y, w, h = r
+        options = [(n[0] + n[2], y, x + w - n[0] - n[2], h), (x, y, n[0] - x, h),
+                   (x, n[1] + n[3], w, y + h - n[1] - n[3]), (x, y, w, n[1] - y)]
+        options = [o for o in options if o[2] >= MIN_HIT and o[3] >= MIN_HIT]
+        if options:
+            r = max(options, key=lambda o: o[2] * o[3])
+    return tuple(int(round(v)) for v in r)
+
+
+def check_controls(where, controls, marks, needed):
+    """The rules every control of one view or close-up keeps: large enough for a finger, off
+    the outer strips, never under a navigation control, and, for the controls a walkthrough
+    step needs, on a drawn object of their own that they cover whole."""
+    problems = []
+    nav = [c for c in controls if c["kind"] in NAV_KINDS]
+    for c in controls:
+        if c["rect"] is None:
+            c["rect"] = fit(where, c, marks, [n["rect"] for n in nav])
+            if c["rect"] is None:
+                problems.append("%s: %s has no drawn %s to fit" % (where, c["op"], c["obj"]))
+                continue
+    for c in controls:
+        if c["rect"] is None:
+            continue
+        x, y, w, h = c["rect"]
+        if w < MIN_HIT or h < MIN_HIT:
+            problems.append("%s: %s is %d x %d, smaller than %d" % (where, c["op"], w, h,
+                                                                     MIN_HIT))
+        if x < SAFE_X0 or x + w > SAFE_X1 or y < 0 or y + h > H:
+            problems.append("%s: %s %s reaches the panel's outer strip" % (where, c["op"],
+                                                                         c["rect"]))
+        if c["kind"] in NAV_KINDS:
+            for o in controls:
+                if o is not c and o["rect"] and clip(o["rect"], c["rect"]):
+                    problems.append("%s: %s %s lies under the %s control" % (
+                        where, o["op"], o["rect"], c["kind"]))
+    # a scene hotspot listed later lies above the earlier ones; the navigation controls lie
+    # above them all
+    for i, c in enumerate(controls):
+        if not needed.intersection(c["op"].split("+")) or c["kind"] in ("dial", "answer") or \
+                c["rect"] is None or c["kind"] in NAV_KINDS:
+            continue
+        boxes = marks.get(c["obj"]) if c["obj"] else None
+        if not boxes or not any(clip(c["rect"], b) for b in boxes):
+            problems.append("%s: %s, which the walkthrough needs, covers no drawn %s" % (
+                where, c["op"], c["obj"] or "object of its own"))
+            continue
+        above = [n["rect"] for n in nav] + [o["rect"] for o in controls[i + 1:]
+                                            if o["kind"] not in NAV_KINDS and o["rect"]]
+        # every part of the object a finger could reach must answer, and answer this control
+        for px, py in samples(boxes):
+            if any(inside(px, py, n["rect"]) for n in nav):
+                continue
+            if not inside(px, py, c["rect"]):
+                problems.append("%s: %s %s leaves part of its %s %s out" % (
+                    where, c["op"], c["rect"], c["obj"], tuple(int(v) for v in bbox(boxes))))
+                break
+            hit = [r for r in above if inside(px, py, r)]
+            if hit:
+                problems.append("%s: %s: another control %s lies over its %s" % (
+                    where, c["op"], hit[0], c["obj"]))
+                break
+    return problems
+
+
+# ---- the overlays of things that change, on every view that shows them ----------------------
+class State:
+    """Something the player changes, drawn as an overlay on each view of its wall: `object`
+    names the scene object that holds the overlays and follows `flag` (ImageDelVesk's Kesi
+    objects); the overlay shows the state before the flag (or after it, with after=True).
+    `baked` are views of the wall that draw the state for themselves: a flag-dependent move
+    only shows them in one state."""
+
+    def __init__(self, obj, stem, wall, painter, flag, role, draws, after=False, baked=()):
+        self.obj, self.stem, self.wall, self.painter = obj, stem, wall, painter
+        self.flag, self.role, self.after, self.baked = flag, role, after, set(baked)
+        self.draws = draws
+
+
+STATES = []
+
+
+def draw_views():
+    """Draws every view and the overlays that go on it; returns the pictures by file name and
+    the problems found."""
+    pictures, problems, seen = {}, [], {}
+    marks_of = {}
     for n, v in sorted(VIEWS.items()):
-        path = os.path.join(art, "room", "view_%03d.svg" % n)
-        draw_file(path, W, H, lambda: [v.draw(), vignette()])
-        text = open(path, encoding="utf-8").read()
+        text, marks = draw_text(W, H, lambda: [v.draw(), vignette()])
         if text in seen:
-            raise SystemExit("make_art: views %d and %d are the same picture" % (seen[text], n))
+            problems.append("views %d and %d are the same picture" % (seen[text], n))
         seen[text] = n
+        pictures["room/view_%03d.svg" % n] = text
+        marks_of[n] = marks_by_name(marks)
     for name, (n, painter) in sorted(OVERLAYS.items()):
-        draw_file(os.path.join(art, "room", "%s.svg" % name), W, H, painter)
+        pictures["room/%s.svg" % name] = draw_text(W, H, painter)[0]
+    STATE_VIEWS.clear()
+    for st in STATES:
+        for n, v in sorted(VIEWS.items()):
+            if v.wall != st.wall or n in st.baked:
+                continue
+            text, marks = draw_text(W, H, lambda: v.cam.body(st.painter))
+            shown = marks_by_name(marks)
+            if not shown:
+                continue
+            for c in v.controls:
+                if c["kind"] in NAV_KINDS and any(clip(r, c["rect"]) for rs in shown.values()
+                                                       for r in rs):
+                    problems.append("view %d: the %s overlay covers its %s control" % (
+                        n, st.obj, c["kind"]))
+            for name, boxes in shown.items():
+                marks_of[n].setdefault(name, []).extend(boxes)
+            pictures["room/%s_v%03d.svg" % (st.stem, n)] = text
+            STATE_VIEWS.setdefault(st.obj, []).append((n, st))
+    needed = walkthrough_ops()
+    for n, v in sorted(VIEWS.items()):
+        problems += check_controls("view %d" % n, v.controls, marks_of[n], needed.get(n, set()))
+    for o, (n, _) in OVERLAYS.items():
+        if n not in VIEWS:
+            problems.append("overlay %s on missing view %d" % (o, n))
+    return pictures, problems
+
+
+STATE_VIEWS = {}  # object -> [(view, State)] in view order
 
 
 def panel_rect(r):
@@ -3085,19 +3643,12 @@ def views_tsv():
 
 def overlays_tsv():
     rows = ["# One row per overlay picture: a full panel (1080 x 1120, transparent where nothing "
-            "is drawn) laid over its view's panel at (0, 0), not a tap target.",
-            "object\tview\tpicture\trole"]
-    roles = {
-        "kesi1_firebox_cold": ("Kesi1", "hidden from flag 110: the stove is lit"),
-        "kesi2_vent_closed": ("Kesi2", "hidden from flag 108: the roof vent is open"),
-        "kesi3_hall_ice": ("Kesi3", "hidden from flag 110: frost off the window, ice off the pond"),
-        "kesi4_door_ice": ("Kesi4", "hidden from flag 110: the front door thaws"),
-        "kesi5_chute_closed": ("Kesi5", "hidden from flag 111: the chute is open, coal below"),
-        "kesi6_hopper_empty": ("Kesi6", "hidden from flag 113: coal in the hopper"),
-        "kesi7_trapdoor_open": ("Kesi7", "inactive at first, shown from flag 114: trapdoor open"),
-        "kesi8_trapdoor_open": ("Kesi8", "inactive at first, shown from flag 114: trapdoor open"),
-        "aokagi_padlock": ("AOKAGI", "hidden by KAGI1: the padlock springs off"),
-    }
+            "is drawn) laid over its view's panel at (0, 0), not a tap target. layer: view, inside "
+            "the view's panel under its controls; strip, one of the object's pictures, which "
+            "lie together at the end of the strip so that the object shows or hides them on "
+            "every view at once.",
+            "object\tview\tpicture\tlayer\trole"]
+    roles = {"aokagi_padlock": ("AOKAGI", "hidden by KAGI1: the padlock springs off")}
     for name, (n, _) in sorted(OVERLAYS.items(), key=lambda kv: (kv[1][0], kv[0])):
         if name in roles:
             obj, role = roles[name]
@@ -3105,8 +3656,20 @@ def overlays_tsv():
             seq, _, panel = name.partition("_")
             comp = {"seq1": "VeskAmime1", "seq2": "VeskAmime2", "seq3": "VeskAmime3"}[seq]
             obj, role = "%s/%s" % (comp, panel.upper()), "removed by the sequence"
-        rows.append("%s\t%d\tart/room/%s.svg\t%s" % (obj, n, name, role))
+        rows.append("%s\t%d\tart/room/%s.svg\tview\t%s" % (obj, n, name, role))
+    for st in STATES:
+        for n, _ in [e for e in STATE_VIEWS.get(st.obj, []) if e[1] is st]:
+            rows.append("%s\t%d\tart/room/%s_v%03d.svg\tstrip\t%s" % (st.obj, n, st.stem, n,
+                                                                      st.role))
     return "\n".join(rows) + "\n"
+
+
+def view_overlays(n):
+    names = list(VIEWS[n].overlays)
+    for st in STATES:
+        if any(v == n and o is st for v, o in STATE_VIEWS.get(st.obj, [])):
+            names.append("%s_v%03d" % (st.stem, n))
+    return names
 
 
 def design_table():
@@ -3120,16 +3683,16 @@ def design_table():
             short = short.replace("STAGE", "→")
             short = short.replace("→0", "→").replace("→0", "→")
             parts.append("%s %s" % (c["kind"], short))
-        rows.append("| %d | %s | %s | %s | %s |" % (n, v.area, v.title, "; ".join(parts),
-                                                   v.note + ("; overlays: " + ", ".join(v.overlays)
-                                                             if v.overlays else "")))
+        over = view_overlays(n)
+        note = "; ".join(p for p in (v.note, "overlays: " + ", ".join(over) if over else "") if p)
+        rows.append("| %d | %s | %s | %s | %s |" % (n, v.area, v.title, "; ".join(parts), note))
     return "\n".join(rows)
 
 
 # ---------------------------------------------------------------------------------------------
 # Item close-ups (the PanelItems strip) and icons
 # ---------------------------------------------------------------------------------------------
-CLOSE = (944, 16, 120, 120)  # the close button of every close-up
+CLOSE = (W - 24 - MIN_HIT, 16, MIN_HIT, MIN_HIT)  # the close button of every close-up
 
 
 def closeup_bg(tint="#1c2438"):
@@ -3165,9 +3728,9 @@ def cu_ctl(target, rect):
     return ctl("zoom", cu(target), rect)
 
 
-PAGE_PREV = (90, 930, 150, 110)
-PAGE_NEXT = (840, 930, 150, 110)
-PAGE_UP = (440, 940, 200, 100)
+PAGE_PREV = (90, H - 8 - MIN_HIT, 150, MIN_HIT)
+PAGE_NEXT = (840, H - 8 - MIN_HIT, 150, MIN_HIT)
+PAGE_UP = (440, H - 8 - MIN_HIT, 200, MIN_HIT)
 
 
 def page_controls(k):
@@ -3242,7 +3805,7 @@ def build_closeups():
         C(230, 860, 90, PAPER, sw=lw(1)), blob(230, 860, 40, 44, "cuseal", RED, op=1, st=OUT),
         C(540, 880, 90, PAPER, sw=lw(1)), R(480, 830, 120, 100, "#0d0a0e", rx=8),
         C(850, 860, 90, PAPER, sw=lw(1)), place(850, 860, 0.9, sym_snowflake)],
-        [c, ctl("back", cu("ITEM4_1"), (410, 1000, 260, 110))],
+        [c, ctl("back", cu("ITEM4_1"), BACK)],
         "a real flame: it melts wax, lights the dark, thaws ice")
     closeup("ITEM4_3", lambda: closeup_bg() + [
         place(540, 340, 5, lambda: [R(-58, -20, 116, 40, BRASS, rx=8)]),
@@ -3251,20 +3814,20 @@ def build_closeups():
         [c, ctl("back", cu("ITEM4_1"), BACK)], "the oil gauge reads nearly full")
     # items 5 and 6: the two halves of a small key (either, with the other in hand, joins them)
     closeup("ITEM5_1", big("5", 4.5),
-            [c, ctl("use", "MovesVesk.Item6use1vesk", (100, 380, 880, 360)),
-             cu_ctl("ITEM5_2", (60, 780, 300, 180)), cu_ctl("ITEM5_3", (700, 780, 300, 180))],
+            [c, cu_ctl("ITEM5_2", (60, 780, 300, 180)), cu_ctl("ITEM5_3", (700, 780, 300, 180)),
+             ctl("use", "MovesVesk.Item6use1vesk", (60, 200, 960, 560), obj="blade")],
             "the blade; with the star bow in hand, tap it to join them")
     closeup("ITEM5_2", lambda: closeup_bg() + [place(900, 540, 9, item_key_blade_shape)],
-            [c, ctl("use", "MovesVesk.Item6use1vesk", (100, 300, 880, 500)),
+            [c, ctl("use", "MovesVesk.Item6use1vesk", (60, 200, 960, 740), obj="blade"),
              ctl("back", cu("ITEM5_1"), BACK)], "a screw thread at the blade's end")
     closeup("ITEM5_3", lambda: closeup_bg() + [place(160, 420, 9, item_key_blade_shape)],
             [c, ctl("back", cu("ITEM5_1"), BACK)], "the blade's teeth")
     closeup("ITEM6_1", big("6", 4.5),
-            [c, ctl("use", "MovesVesk.Item5use1vesk", (150, 300, 780, 460)),
-             cu_ctl("ITEM6_2", (700, 780, 300, 180)), cu_ctl("ITEM6_3", (60, 780, 300, 180))],
+            [c, cu_ctl("ITEM6_2", (700, 780, 300, 180)), cu_ctl("ITEM6_3", (60, 780, 300, 180)),
+             ctl("use", "MovesVesk.Item5use1vesk", (60, 200, 960, 560), obj="bow")],
             "the star bow; with the blade in hand, tap it to join them")
     closeup("ITEM6_2", lambda: closeup_bg() + [place(180, 540, 8, item_key_bow_shape)],
-            [c, ctl("use", "MovesVesk.Item5use1vesk", (100, 300, 880, 500)),
+            [c, ctl("use", "MovesVesk.Item5use1vesk", (60, 200, 960, 740), obj="bow"),
              ctl("back", cu("ITEM6_1"), BACK)], "a threaded socket")
     closeup("ITEM6_3", lambda: closeup_bg() + [place(760, 540, 9, item_key_bow_shape)],
             [c, ctl("back", cu("ITEM6_1"), BACK)], "a gold star set in the bow")
@@ -3310,14 +3873,15 @@ def build_closeups():
         [c, ctl("back", cu("ITEM9_1"), BACK)], "it would fit a star-shaped keyhole")
     # item 10: Maren's journal
     closeup("ITEM10_1", lambda: closeup_bg() + [place(540, 560, 4.4, item_journal_shape, True)],
-            [c, ctl("use", "MovesVesk.Item9use1vesk", (700, 400, 300, 340))],
+            [c, ctl("use", "MovesVesk.Item9use1vesk", None, obj="starlock")],
             "locked; use the joined key on the star lock")
     closeup("ITEM10_2", journal_contents,
             [c] + [cu_ctl("ITEM10_%d" % (5 + i), r) for i, r in enumerate(CONTENT_TABS)] +
-            [move("Idou01vesk", HOLLOW_TAB)], "the contents; the last tab opens the hollow")
+            [move("Idou01vesk", HOLLOW_TAB, obj="hollowtab")],
+            "the contents; the last tab opens the hollow")
     closeup("ITEM10_3", lambda: journal_hollow(True),
             [c, ctl("back", cu("ITEM10_2"), PAGE_UP),
-             ctl("pickup", "MovesVesk.Item1get2vesk", (300, 340, 480, 420))],
+             ctl("pickup", "MovesVesk.Item1get2vesk", None, obj="bluekey")],
             "Idou01vesk, flag 79 clear: the blue key lies in the hollow")
     closeup("ITEM10_4", lambda: journal_hollow(False), [c, ctl("back", cu("ITEM10_2"), PAGE_UP)],
             "Idou01vesk, flag 79 set")
@@ -3326,21 +3890,22 @@ def build_closeups():
             painter, k + 5), [c] + page_controls(k + 5), JOURNAL_NOTES[k])
 
 
-CONTENT_TABS = [(590, 130 + i * 100, 380, 90) for i in range(8)]
-HOLLOW_TAB = (590, 930, 380, 100)
+CONTENT_TABS = [(560 + (i // 4) * 220, 190 + (i % 4) * 166, 210, MIN_HIT) for i in range(8)]
+HOLLOW_TAB = (580, 880, 400, MIN_HIT)
 
 
 def journal_contents():
     out = page_bg() + [place(300, 300, 2.2, sym_starbell, True), place(300, 640, 0.9, palm_small)]
     icons = ["starbell", "flame", "snow", "star", "wind", "padlock", "moon", "bell"]
     for i, (x, y, w, h) in enumerate(CONTENT_TABS):
-        out += [R(x, y, w, h, "#efe1bf", rx=12, sw=lw(0.6)), sym(icons[i], x + 60, y + h / 2, 64),
-                L(x + 120, y + h / 2, x + w - 40, y + h / 2, "#c9b48a", lw(1.2)),
-                digit(i + 1, x + w - 40, y + 22, 46, INK)]
+        out += [R(x, y + 10, w, h - 20, "#efe1bf", rx=12, sw=lw(0.6)),
+                sym(icons[i], x + 60, y + h / 2, 70),
+                digit(i + 1, x + w - 64, y + h / 2 - 30, 60, INK)]
     x, y, w, h = HOLLOW_TAB
-    out += [R(x, y, w, h, "#c9b48a", rx=12, sw=lw(0.6)), R(x + 30, y + 24, 100, 52, "#5a3a24",
-                                                            rx=6), sym("key", x + 230, y + 50, 80,
-                                                                       color="#5d97e6")]
+    out += [mark("hollowtab", x, y + 10, w, h - 20), R(x, y + 10, w, h - 20, "#c9b48a", rx=12,
+                                                        sw=lw(0.6)),
+            R(x + 40, y + 40, 110, 64, "#5a3a24", rx=6),
+            sym("key", x + 260, y + h / 2, 90, color="#5d97e6")]
     return out
 
 
@@ -3405,7 +3970,7 @@ def jp_winch():
 def jp_cellar():
     return [place(300, 330, 1.3, sym_padlock, "#4d86d6"),
             place_at(300, 680, 0.4, 510, 470, cellar_stairs),
-            place_at(780, 330, 0.5, 760, 300, coal_chute),
+            place_at(780, 330, 0.5, CHUTE[0] + 160, 300, coal_chute),
             place(780, 640, 0.9, item_coal_sack_shape),
             L(780, 430, 780, 520, INK, lw(2)), PG([(766, 520), (780, 544), (794, 520)], INK)]
 
@@ -3440,43 +4005,133 @@ JOURNAL_NOTES = [
 ]
 
 
-def write_items(art):
+# The walkthrough of docs/design.md as the taps it takes: (view or close-up, operation). The
+# controls named here must each sit on a drawn object of their own and cover it whole.
+def _walk():
+    M = "MovesVesk."
+    st = stage
+    return [
+        # 1 the winding key in the seed box's groove
+        (2, M + "Idou22vesk"), (110, M + "Item3get1vesk"),
+        # 2 the music box
+        (2, st(28)), (28, M + "Item3use1vesk"), (29, "VeskAmime1.Anime1"),
+        # 3 the wall locker and the lantern
+        (2, st(19)), (22, M + "Idou05vesk"), (20, M + "Item4get1vesk"),
+        # 4 the low hatch by lantern light
+        (8, M + "Item4use1vesk"),
+        # 5 the wax seal and the key blade
+        (3, M + "Idou03vesk"), (11, M + "Item4use2vesk"), (12, M + "Idou02vesk"),
+        (5, M + "Item5get1vesk"),
+        # 6 the burner, the switch cabinet's lock and its lever
+        (8, st(40)), (41, M + "Idou15vesk"), (71, M + "Item4use3vesk"), (73, M + "Idou08vesk"),
+        (35, st(74)), (24, M + "Idou08vesk"),
+        # 7 the magnifier
+        (42, st(57)), (57, M + "Idou13vesk"), (56, M + "Item2get1vesk"),
+        # 8 the meters through it
+        (36, M + "Item2use1vesk"),
+        # 9 the weather box and the brass key
+        (42, st(2)), (3, st(21)), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
+        # 10 the desk and the journal
+        (3, M + "Idou16vesk"), (77, M + "Item1use1vesk"), (76, M + "Idou17vesk"),
+        (80, M + "Item10get1vesk"),
+        # 11 the seed box's lid and the crank
+        (111, M + "Idou23vesk"), (112, M + "LRbox1vesk"), (118, M + "Item7get1vesk"),
+        # 12 the winch and the sky through the vent
+        (44, M + "Idou06quil"), (32, M + "Item7use1vesk"), (33, M + "Idou07vesk"),
+        (45, M + "Idou11vesk"),
+        # 13 the star box and the key bow
+        (44, st(105)), (107, M + "Idou21vesk"), (106, M + "Item6get1vesk"),
+        # 14 the journal key, the journal, the blue key
+        ("ITEM5_1", M + "Item6use1vesk"), ("ITEM10_1", M + "Item9use1vesk"),
+        ("ITEM10_2", M + "Idou01vesk"), ("ITEM10_3", M + "Item1get2vesk"),
+        # 15 the note through the blue glass
+        (3, st(99)), (99, M + "Item1use3vesk"),
+        # 16 the trapdoor
+        (8, M + "Idou19vesk"), (87, M + "Item1use2vesk"), (89, M + "Idou24vesk"),
+        # 17 the chute's chain and the coal sack
+        (90, M + "Idou20vesk"), (91, "VeskAmime3.Anime3"), (90, M + "Idou14vesk"),
+        (66, M + "Item8get1vesk"),
+        # 18 up the stairs, the stove
+        (92, st(8)), (41, M + "Idou18vesk"), (82, M + "Item8use1vesk"), (83, "VeskAmime2.Anime1"),
+        # 19 the two endings
+        (1, M + "Idou12vesk"), (55, M + "GameEnding1"), (40, M + "Idou10quil"),
+        (38, M + "GameEnding2"),
+    ]
+
+
+def walkthrough_ops():
+    out = {}
+    for where, op in _walk():
+        out.setdefault(where, set()).add(op)
+    return out
+
+
+def check_walkthrough():
+    problems = []
+    for where, op in _walk():
+        controls = VIEWS[where].controls if isinstance(where, int) else CLOSEUPS[where][1]
+        if not any(op in c["op"].split("+") for c in controls):
+            problems.append("walkthrough: %s has no control for %s" % (where, op))
+    return problems
+
+
+def draw_items():
+    """The icons and close-ups by file name, and the problems found in the close-ups."""
+    pictures, problems = {}, []
     for key, shape in ITEM_SHAPES.items():
         if key.startswith("10"):
             body = (lambda sh: lambda: [place_at(90, 90, 0.74, 15, 0, sh)])(shape)
         else:
             body = (lambda sh: lambda: [place(90, 90, 0.82, sh)])(shape)
-        draw_file(os.path.join(art, "items", "icon_%s.svg" % key), 180, 180, body)
-    for name, (draw, _, _) in sorted(CLOSEUPS.items()):
+        pictures["items/icon_%s.svg" % key] = draw_text(180, 180, body)[0]
+    needed = walkthrough_ops()
+    for name, (draw, controls, _) in sorted(CLOSEUPS.items()):
         a, b = name[4:].split("_")
-        draw_file(os.path.join(art, "items", "closeup_%s_%s.svg" % (a, b)), W, H,
-                  lambda: [draw(), vignette(strength=0.3)])
+        text, marks = draw_text(W, H, lambda: [draw(), vignette(strength=0.3)])
+        pictures["items/closeup_%s_%s.svg" % (a, b)] = text
+        problems += check_controls(name, controls, marks_by_name(marks), needed.get(name, set()))
+    return pictures, problems
 
 
 # ---------------------------------------------------------------------------------------------
 # Interface pieces
 # ---------------------------------------------------------------------------------------------
+# The slots of the bar's outer columns come within 8 units of the canvas's sides; drawn inset
+# by SLOT_INSET, every slot stays out of its outer 2% (22 units).
+SLOT_INSET = 16
+
+
 def ui_slot():
-    return [R(6, 6, 188, 188, "#3a2a22", rx=22, sw=5), R(20, 20, 160, 160, "#5a4234", rx=16,
-                                                        st="#2b1d16", sw=3),
-            R(26, 26, 148, 40, "#ffffff", rx=12, st="none", op=0.06)]
+    i = SLOT_INSET
+    return [R(i, i, 200 - 2 * i, 200 - 2 * i, "#3a2a22", rx=20, sw=5),
+            R(i + 12, i + 12, 176 - 2 * i, 176 - 2 * i, "#5a4234", rx=14, st="#2b1d16", sw=3),
+            R(i + 18, i + 18, 164 - 2 * i, 36, "#ffffff", rx=10, st="none", op=0.06)]
 
 
 def ui_slot_selected():
+    i = SLOT_INSET - 6
     g = D.radial([(0.6, GLOW, 0), (1, GLOW, 0.7)])
-    return [R(0, 0, 200, 200, g, rx=26, st="none"), R(8, 8, 184, 184, "none", rx=22, st=YELLOW,
-                                                       sw=10),
-            R(8, 8, 184, 184, "none", rx=22, st="#fff6d0", sw=3)]
+    return [R(i, i, 200 - 2 * i, 200 - 2 * i, g, rx=24, st="none"),
+            R(i + 6, i + 6, 188 - 2 * i, 188 - 2 * i, "none", rx=20, st=YELLOW, sw=10),
+            R(i + 6, i + 6, 188 - 2 * i, 188 - 2 * i, "none", rx=20, st="#fff6d0", sw=3)]
 
 
-def ui_arrow(direction):
-    if direction == "back":
-        return [R(6, 6, 248, 104, "#1c2438", rx=40, sw=4, op=0.85),
-                PG([(90, 34), (170, 34), (130, 82)], "#f6ecd6", sw=4)]
+def ui_arrow(direction, w=None, h=None):
+    """An arrow button filling w x h (by default the hint window's 124 x 220 sides and the
+    room's 260 x 116 back)."""
+    if direction in ("back", "up"):
+        w, h = w or 260, h or 116
+        d = 1 if direction == "back" else -1
+        cx, cy = w / 2, h / 2
+        return [R(6, 6, w - 12, h - 12, "#1c2438", rx=min(40, h / 2 - 6), sw=4, op=0.85),
+                PG([(cx - 40, cy - d * 24), (cx + 40, cy - d * 24), (cx, cy + d * 24)],
+                   "#f6ecd6", sw=4)]
+    w, h = w or 124, h or 220
     d = 1 if direction == "right" else -1
-    cx = 62
-    return [R(6, 6, 112, 208, "#1c2438", rx=40, sw=4, op=0.85),
-            PG([(cx - d * 22, 66), (cx + d * 28, 110), (cx - d * 22, 154)], "#f6ecd6", sw=4)]
+    cx, cy = w / 2, h / 2
+    return [R(6, 6, w - 12, h - 12, "#1c2438", rx=40, sw=4, op=0.85),
+            PG([(cx - d * 22, cy - 44), (cx + d * 28, cy), (cx - d * 22, cy + 44)], "#f6ecd6",
+               sw=4)]
 
 
 def ui_round(icon, size=140, color="#1c2438"):
@@ -3654,11 +4309,15 @@ def write_ui(art):
         ("slot.svg", 200, 200, ui_slot), ("slot_selected.svg", 200, 200, ui_slot_selected),
         ("arrow_left.svg", 124, 220, lambda: ui_arrow("left")),
         ("arrow_right.svg", 124, 220, lambda: ui_arrow("right")),
-        ("arrow_back.svg", 260, 116, lambda: ui_arrow("back")),
+        ("arrow_back.svg", BACK[2], BACK[3], lambda: ui_arrow("back", BACK[2], BACK[3])),
+        ("arrow_up.svg", UP[2], UP[3], lambda: ui_arrow("up", UP[2], UP[3])),
+        ("nav_left.svg", LEFT[2], LEFT[3], lambda: ui_arrow("left", LEFT[2], LEFT[3])),
+        ("nav_right.svg", RIGHT[2], RIGHT[3], lambda: ui_arrow("right", RIGHT[2], RIGHT[3])),
         ("button_menu.svg", 140, 140, lambda: ui_round(icon_menu)),
         ("button_hint.svg", 140, 140, lambda: ui_round(icon_hint)),
         ("button_howto.svg", 140, 140, lambda: ui_round(icon_howto)),
-        ("button_close.svg", 120, 120, lambda: ui_round(icon_close, 120, "#7a3b2e")),
+        ("button_close.svg", CLOSE[2], CLOSE[3],
+         lambda: ui_round(icon_close, CLOSE[2], "#7a3b2e")),
         ("button_look.svg", 120, 120, lambda: ui_round(icon_look, 120)),
         ("icon_save.svg", 140, 140, lambda: ui_round(icon_save)),
         ("icon_music_on.svg", 140, 140, lambda: ui_round(icon_music)),
@@ -3700,6 +4359,19 @@ def closeups_tsv():
     return "\n".join(rows) + "\n"
 
 
+def overlay_table():
+    rows = ["| Object | Its overlays draw | Follows | Views |", "|---|---|---|---|"]
+    for obj in sorted(STATE_VIEWS):
+        entries = STATE_VIEWS[obj]
+        first = entries[0][1]
+        views = ", ".join(str(n) for n, _ in sorted(entries, key=lambda e: e[0]))
+        draws = "; ".join(dict.fromkeys(st.draws for _, st in entries))
+        pictures = sorted({st.stem for _, st in entries})
+        rows.append("| `%s` | %s (`%s`) | %s | %s |" % (
+            obj, draws, "`, `".join(p + "_vNNN.svg" for p in pictures), first.role, views))
+    return "\n".join(rows)
+
+
 def closeup_table():
     rows = ["| Close-up | Shows | Controls |", "|---|---|---|"]
     for name in sorted(CLOSEUPS, key=lambda n: tuple(int(v) for v in n[4:].split("_"))):
@@ -3728,15 +4400,27 @@ def main(argv):
     art = os.path.join(out, "art")
     build_views()
     build_closeups()
-    problems = check_views()
+    problems = check_views() + check_walkthrough()
     if len(CLOSEUPS) != 41:
         problems.append("%d close-ups, not 41" % len(CLOSEUPS))
+    pictures, more = draw_views()
+    problems += more
+    items, more = draw_items()
+    problems += more
     if problems:
         for p in problems:
             print("make_art: " + p, file=sys.stderr)
         return 1
-    write_views(art)
-    write_items(art)
+    pictures.update(items)
+    # the room's pictures are all drawn here: whatever else lies in their folder is left over
+    # from an earlier run
+    room = os.path.join(art, "room")
+    if os.path.isdir(room):
+        for f in os.listdir(room):
+            if f.endswith(".svg") and "room/" + f not in pictures:
+                os.remove(os.path.join(room, f))
+    for name, text in sorted(pictures.items()):
+        write(os.path.join(art, name), text)
     write_ui(art)
     if len(argv) <= 1:
         docs = os.path.join(root, "docs")
@@ -3745,6 +4429,7 @@ def main(argv):
         write(os.path.join(docs, "closeups.tsv"), closeups_tsv())
         design = os.path.join(docs, "design.md")
         update_marked(design, "views", design_table())
+        update_marked(design, "overlays", overlay_table())
         update_marked(design, "closeups", closeup_table())
     return 0
 

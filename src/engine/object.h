@@ -78,8 +78,16 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual bool catches_taps() const { return false; }
   // A tap reached this element or a child that does not handle it; true if handled.
   virtual bool on_tap() { return false; }
-  // While this component is the world's modal element: taps anywhere, and drawing on top.
+  // A drag that began on this element or a child that does not take it: where the pointer is
+  // now and how far it moved since the last call; true takes this and every later move.
+  virtual bool on_drag(Vec2 /*canvas_point*/, Vec2 /*delta*/) { return false; }
+  // The mouse wheel over this element; rows positive towards the end; true if handled.
+  virtual bool on_scroll(float /*rows*/) { return false; }
+  // While this component is the world's modal element: taps, drags and the wheel anywhere, and
+  // drawing on top.
   virtual void on_modal_tap(Vec2 /*canvas_point*/) {}
+  virtual void on_modal_drag(Vec2 /*canvas_point*/, Vec2 /*delta*/) {}
+  virtual void on_modal_scroll(float /*rows*/) {}
   virtual void on_modal_draw(Gfx& /*gfx*/) {}
 
   Object& object() const { return *object_; }

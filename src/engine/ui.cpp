@@ -101,7 +101,12 @@ void UiLabel::rebuild(Gfx* gfx) {
                                      : TextAlign::Center;
     style.cjk = cjk;
     if (gfx) {
-      atlas_ = gfx->layout_text(text, style, box.x, box.y, base);
+      // Leading blanks are laid out as nothing: drawn, they would push a wrapped text's first
+      // line out of line with the next (the country names begin with one). Each keeps an empty
+      // quad, so the mesh still holds one quad per character in string order.
+      size_t lead = std::min(text.find_first_not_of(' '), text.size());
+      atlas_ = gfx->layout_text(std::string_view(text).substr(lead), style, box.x, box.y, base);
+      if (lead > 0) base.insert(base.begin(), lead * 4, TextVertex{{0, 0}, {0, 0}, color});
     } else {
       // No renderer (unit tests): still one empty quad per code point, in string order.
       base.clear();
@@ -168,6 +173,13 @@ bool UiSlider::on_tap() {
   return true;
 }
 
+bool UiSlider::on_drag(Vec2 p, Vec2) {
+  // The knob follows the pointer, even beyond the track's ends (the value clamps).
+  Rect r = object().canvas_rect();
+  if (r.w > 0) set_value((p.x - r.x) / r.w);
+  return true;
+}
+
 // ---- drop-down ----
 
 void UiDropdown::on_create() {
@@ -206,11 +218,18 @@ int UiDropdown::rows_per_page() const {
   return std::max(1, static_cast<int>(kCanvasHeight / rowHeight) - 2);
 }
 
+void UiDropdown::scroll_to(float row) {
+  const int n = static_cast<int>(opts_.size());
+  const float last = static_cast<float>(std::max(0, n - rows_per_page()));
+  scroll_ = std::clamp(row, 0.0f, last);
+  first_ = static_cast<int>(std::lround(scroll_));
+}
+
 void UiDropdown::open() {
   if (opts_.empty()) return;
   open_ = true;
   int per = rows_per_page();
-  first_ = (value / per) * per;
+  scroll_to(static_cast<float>((value / per) * per));
   world().set_modal(this);
 }
 
@@ -229,11 +248,11 @@ void UiDropdown::on_modal_tap(Vec2 p) {
   int per = rows_per_page();
   int n = static_cast<int>(opts_.size());
   if (row <= 0) {
-    first_ = std::max(0, first_ - per);
+    scroll_to(static_cast<float>(first_ - per));
     return;
   }
   if (row >= per + 1) {
-    if (first_ + per < n) first_ += per;
+    scroll_to(static_cast<float>(first_ + per));
     return;
   }
   int index = first_ + row - 1;
@@ -241,6 +260,13 @@ void UiDropdown::on_modal_tap(Vec2 p) {
   close();
   set_value(index);
 }
+
+// Dragging up moves the list up with the finger, towards later options.
+void UiDropdown::on_modal_drag(Vec2, Vec2 delta) {
+  if (rowHeight > 0) scroll_to(scroll_ - delta.y / rowHeight);
+}
+
+void UiDropdown::on_modal_scroll(float rows) { scroll_to(scroll_ + rows); }
 
 void UiDropdown::on_modal_draw(Gfx& gfx) {
   gfx.draw_rect({0, 0, kCanvasWidth, kCanvasHeight}, listColor, 0);
@@ -268,7 +294,11 @@ void UiDropdown::on_modal_draw(Gfx& gfx) {
                        1);
       indent += h * 4 / 3 + 24;
     }
-    text_row(y, o.text, indent, TextAlign::Left);
+    // The names begin with a blank; drawn, it would push a wrapped name's first line out of
+    // line with the next.
+    std::string_view shown = o.text;
+    while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+    text_row(y, shown, indent, TextAlign::Left);
   }
   text_row((per + 1) * rowHeight, first_ + per < n ? "\u25BC" : "", 0, TextAlign::Center);
 }

@@ -89,7 +89,8 @@ class UiButton : public Component {
   bool on_tap() override;
 };
 
-// A value 0..1 set by tapping along it; changes run onValueChanged with the new value.
+// A value 0..1 set by tapping or dragging along it; changes run onValueChanged with the new
+// value.
 class UiSlider : public Component {
  public:
   VESK_COMPONENT(UiSlider)
@@ -102,10 +103,12 @@ class UiSlider : public Component {
   void on_draw(Gfx& gfx, Vec2 center, float rotation) override;
   bool catches_taps() const override { return true; }
   bool on_tap() override;
+  bool on_drag(Vec2 canvas_point, Vec2 delta) override;
 };
 
-// A drop-down list: shows the chosen option in captionText/captionImage; a tap opens a paged
-// list over the screen, a tap on an option chooses it and runs onValueChanged(index).
+// A drop-down list: shows the chosen option in captionText/captionImage; a tap opens a list
+// over the screen that a drag or the wheel scrolls and the arrows at its ends page; a tap on
+// an option chooses it and runs onValueChanged(index).
 class UiDropdown : public Component {
  public:
   VESK_COMPONENT(UiDropdown)
@@ -133,14 +136,19 @@ class UiDropdown : public Component {
   bool catches_taps() const override { return true; }
   bool on_tap() override;
   void on_modal_tap(Vec2 p) override;
+  void on_modal_drag(Vec2 p, Vec2 delta) override;
+  void on_modal_scroll(float rows) override;
   void on_modal_draw(Gfx& gfx) override;
+  int first_shown() const { return first_; }  // the open list's top option
 
  private:
   void refresh_caption();
   int rows_per_page() const;
+  void scroll_to(float row);
   std::vector<Option> opts_;
   bool open_ = false;
   int first_ = 0;
+  float scroll_ = 0;  // rows from the top; the list shows whole rows, from the nearest one
   std::vector<TextVertex> scratch_;
 };
 

@@ -295,6 +295,7 @@ Object* World::hit(Vec2 p) const {
 
 void World::tap(Vec2 p) {
   last_tap_ = p;
+  ++tap_count_;
   if (Component* m = modal_.get(); m && m->live()) {
     m->on_modal_tap(p);
     return;
@@ -303,6 +304,67 @@ void World::tap(Vec2 p) {
   for (Object* o = hit(p); o; o = o->parent_)
     for (auto& c : o->components_)
       if (c->alive_ && c->live() && c->on_tap()) return;
+}
+
+void World::press(Vec2 p) {
+  pressed_ = true;
+  dragging_ = false;
+  press_at_ = pointer_at_ = p;
+  drag_target_ = {};
+}
+
+void World::move_pointer(Vec2 p) {
+  if (!pressed_) return;
+  Vec2 delta{p.x - pointer_at_.x, p.y - pointer_at_.y};
+  if (!dragging_) {
+    float dx = p.x - press_at_.x, dy = p.y - press_at_.y;
+    if (dx * dx + dy * dy <= kDragSlop * kDragSlop) return;
+    // The whole way from the press counts, so a drag does not lose its first stretch.
+    dragging_ = true;
+    delta = {dx, dy};
+    if (Component* m = modal_.get(); m && m->live()) {
+      drag_target_ = Ref<Component>(m);
+    } else {
+      for (Object* o = hit(press_at_); o && !drag_target_; o = o->parent_)
+        for (auto& c : o->components_)
+          if (c->alive_ && c->live() && c->on_drag(p, delta)) {
+            drag_target_ = Ref<Component>(c.get());
+            break;
+          }
+      pointer_at_ = p;
+      return;
+    }
+  }
+  pointer_at_ = p;
+  Component* t = drag_target_.get();
+  if (!t || !t->live()) return;
+  if (t == modal_.get())
+    t->on_modal_drag(p, delta);
+  else
+    t->on_drag(p, delta);
+}
+
+void World::release(Vec2 p) {
+  if (!pressed_) return;
+  move_pointer(p);
+  pressed_ = false;
+  drag_target_ = {};
+  if (dragging_) {
+    dragging_ = false;
+    return;
+  }
+  tap(press_at_);
+}
+
+void World::scroll(Vec2 p, float rows) {
+  if (rows == 0) return;
+  if (Component* m = modal_.get(); m && m->live()) {
+    m->on_modal_scroll(rows);
+    return;
+  }
+  for (Object* o = hit(p); o; o = o->parent_)
+    for (auto& c : o->components_)
+      if (c->alive_ && c->live() && c->on_scroll(rows)) return;
 }
 
 // ---- scenes ----
@@ -375,6 +437,15 @@ void World::frame(const FrameInput& in) {
   if (services_.video_ads) services_.video_ads->pump();
   back_ = in.back;
   for (Vec2 p : in.taps) tap(p);
+  for (const PointerEvent& e : in.pointer) {
+    if (e.kind == PointerEvent::Kind::Down)
+      press(e.at);
+    else if (e.kind == PointerEvent::Kind::Move)
+      move_pointer(e.at);
+    else
+      release(e.at);
+  }
+  scroll(in.wheel_at, in.wheel);
   // 3-6
   run_updates();
   run_delayed();

@@ -7,7 +7,8 @@
 //                  after step 12
 //   2. input       pause/resume, then the ad services' queued callbacks, the back key, and
 //                  taps: each tap reaches the topmost control under it, whose bound
-//                  operation runs here (control handlers)
+//                  operation runs here (control handlers); then the pointer's presses,
+//                  moves and releases (taps and drags), then the mouse wheel
 //   3. update      on_start for components that have not started, then on_update for every
 //                  live component, in creation order
 //   4. delayed     delayed calls that fell due (game time >= due), in order of due time
@@ -36,10 +37,22 @@ namespace vesk {
 
 struct OpInfo;
 
+// A finger or the left mouse button going down, moving while down and coming up.
+struct PointerEvent {
+  enum class Kind { Down, Move, Up };
+  Kind kind = Kind::Down;
+  Vec2 at;  // canvas units
+};
+
 // What the player did since the last frame.
 struct FrameInput {
   double dt = 1.0 / 60;
   std::vector<Vec2> taps;  // canvas units
+  // In order. A press let go near where it went down is a tap there; one that travelled
+  // further is a drag, and never a tap (see World::press).
+  std::vector<PointerEvent> pointer;
+  float wheel = 0;  // mouse-wheel rows, positive towards the end of a list
+  Vec2 wheel_at;    // the mouse pointer, canvas units
   bool back = false;
   int pause = 0;  // +1 minimised, -1 restored, 0 nothing
 };
@@ -119,6 +132,22 @@ class World {
   // Delivers a tap exactly as the player's would.
   void tap(Vec2 canvas_point);
   Vec2 last_tap() const { return last_tap_; }
+  // How many taps have been delivered so far: a component that looks at taps after the input
+  // step compares it with the count it saw last.
+  long tap_count() const { return tap_count_; }
+
+  // The pointer, as the window reports it. A release within kDragSlop of its press is a tap
+  // at the press; a press that moves further becomes a drag: the modal element, or else the
+  // first element under the press (or an ancestor) whose on_drag takes it, gets every move
+  // until the release, and no tap follows.
+  static constexpr float kDragSlop = 24;  // canvas units
+  void press(Vec2 canvas_point);
+  void move_pointer(Vec2 canvas_point);
+  void release(Vec2 canvas_point);
+  bool dragging() const { return dragging_; }
+  // The mouse wheel: to the modal element, or else the first element under `canvas_point`
+  // (or an ancestor) whose on_scroll takes it.
+  void scroll(Vec2 canvas_point, float rows);
 
   // Called by Object and Component.
   void on_activity_changed(Object& o);
@@ -181,6 +210,10 @@ class World {
   bool prepare_ = true;  // the next drawn frame is a scene's first
   FrameRecord record_;
   Ref<Component> modal_;
+  long tap_count_ = 0;
+  bool pressed_ = false, dragging_ = false;
+  Vec2 press_at_, pointer_at_;
+  Ref<Component> drag_target_;
   Vec2 last_tap_;  // something was destroyed this frame
 };
 

@@ -20,6 +20,11 @@
 //   ads close                the player closes the interstitial or video on screen
 //   select NAME INDEX        the player chooses option INDEX of NAME's drop-down
 //   slide NAME VALUE         the player moves NAME's slider to VALUE (0..1)
+//   drag NAME DX DY          in the next frame the player presses at the centre of NAME,
+//                            moves by DX DY canvas units in eight steps and lets go; a press
+//                            that barely moves (drag NAME 0 0) is a tap there, on anything
+//   wheel NAME ROWS          the mouse wheel over the centre of NAME in the next frame; ROWS
+//                            positive scrolls towards the end of a list
 //   expect flag I 0|1        expect consent I 0|1        expect scene NAME
 //   expect active NAME 0|1   expect pos NAME X Y Z       expect text NAME "TEXT"
 //   expect sounds N N ...    the sound numbers played since the last `expect sounds`, in order
@@ -131,6 +136,9 @@ struct ScriptRunner::Impl final : Trace {
   FrameInput input;
   bool back_next = false;
   int pause_next = 0;
+  std::vector<PointerEvent> pointer_next;
+  float wheel_next = 0;
+  Vec2 wheel_at_next;
 
   // What expectations look at.
   std::vector<int> sounds;  // since the last `expect sounds`
@@ -245,8 +253,13 @@ void ScriptRunner::Impl::run_frames(int64_t n) {
     input.dt = dt;
     input.back = back_next;
     input.pause = pause_next;
+    input.pointer.swap(pointer_next);
+    input.wheel = wheel_next;
+    input.wheel_at = wheel_at_next;
     back_next = false;
     pause_next = 0;
+    pointer_next.clear();
+    wheel_next = 0;
     if (draw_last_ && i + 1 == n) engine->world->request_draw();
     engine->world->frame(input);
   }
@@ -328,6 +341,52 @@ ScriptResult ScriptRunner::Impl::execute(const Command& c) {
       if (pause_next != 0) return error(c, "pause and resume need a frame between them");
       pause_next = c.verb == Verb::Pause ? 1 : -1;
       return kScriptPassed;
+    case Verb::Drag:
+    case Verb::Wheel: {
+      if (ScriptResult r = resolve(c, o, false)) return r;
+      if (!o->active())
+        return error(c, "cannot " + std::string(c.verb == Verb::Drag ? "drag" : "wheel") + " on " +
+                            c.name + ": it is not active");
+      Rect r = o->canvas_rect();
+      Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+      if (c.verb == Verb::Wheel) {
+        wheel_next += static_cast<float>(c.number);
+        wheel_at_next = at;
+        return kScriptPassed;
+      }
+      constexpr int kSteps = 8;
+      pointer_next.push_back({PointerEvent::Kind::Down, at});
+      for (int k = 1; k <= kSteps; ++k)
+        pointer_next.push_back(
+            {PointerEvent::Kind::Move, {at.x + c.pos.x * k / kSteps, at.y + c.pos.y * k / kSteps}});
+      pointer_next.push_back({PointerEvent::Kind::Up, {at.x + c.pos.x, at.y + c.pos.y}});
+      return kScriptPassed;
+    }
+    case Verb::Destroy: {
+      if (ScriptResult r = resolve(c, o, false)) return r;
+      if (!c.type) {
+        o->destroy();
+        return kScriptPassed;
+      }
+      Component* comp = nullptr;
+      if (ScriptResult r = component_of(c, *o, comp)) return r;
+      comp->destroy();
+      return kScriptPassed;
+    }
+    case Verb::Enable: {
+      if (ScriptResult r = resolve(c, o, false)) return r;
+      Component* comp = nullptr;
+      if (ScriptResult r = component_of(c, *o, comp)) return r;
+      comp->set_enabled(c.on);
+      return kScriptPassed;
+    }
+    case Verb::SetText: {
+      if (ScriptResult r = resolve(c, o, false)) return r;
+      UiLabel* l = o->get<UiLabel>();
+      if (!l) return error(c, c.name + " has no label");
+      l->set_text(c.text);
+      return kScriptPassed;
+    }
     case Verb::Select: {
       if (ScriptResult r = resolve(c, o, false)) return r;
       UiDropdown* d = live_component<UiDropdown>(*o);

@@ -182,6 +182,23 @@ std::string parse_command(std::span<const Token> t, Command& c) {
       return "slide: expected a value from 0 to 1, got \"" + args[1].text + "\"";
     return name_arg(0);
   }
+  if (verb == "drag") {
+    c.verb = Verb::Drag;
+    if (!(e = count(3, "drag NAME DX DY")).empty()) return e;
+    double dx = 0, dy = 0;
+    if (!parse_double(args[1].text, dx) || !parse_double(args[2].text, dy))
+      return "drag: expected two distances in canvas units, got \"" + args[1].text + "\" \"" +
+             args[2].text + "\"";
+    c.pos = {static_cast<float>(dx), static_cast<float>(dy), 0};
+    return name_arg(0);
+  }
+  if (verb == "wheel") {
+    c.verb = Verb::Wheel;
+    if (!(e = count(2, "wheel NAME ROWS")).empty()) return e;
+    if (!parse_double(args[1].text, c.number))
+      return "wheel: \"" + args[1].text + "\" is not a number of rows";
+    return name_arg(0);
+  }
   if (verb == "ads") {
     if (args.size() == 1 && args[0].text == "close") {
       c.verb = Verb::AdsClose;

@@ -26,8 +26,13 @@ enum class Verb {
   Resume,
   Select,
   Slide,
+  Drag,   // `pos` holds the way the pointer goes
+  Wheel,  // `number` rows
   AdsFill,
   AdsClose,
+  Destroy,  // the object NAME, or only its component `type` when one is named
+  Enable,   // `on`: enable, else disable
+  SetText,
   ExpectFlag,
   ExpectScene,
   ExpectActive,

@@ -44,6 +44,7 @@ SdlWindowLoop::SdlWindowLoop(Engine& engine, SDL_Window* window, RuntimePlatform
                              BasicDevice* device)
     : engine_(engine), window_(window), platform_(platform), device_(device) {
   in_.taps.reserve(8);
+  in_.pointer.reserve(64);
   last_ = SDL_GetPerformanceCounter();
   engine_.world->set_draw_mode(draw_every_frame_wanted() ? World::DrawMode::EveryFrame
                                                          : World::DrawMode::OnChange);
@@ -54,12 +55,22 @@ SdlWindowLoop::SdlWindowLoop(Engine& engine, SDL_Window* window, RuntimePlatform
   period_ = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(hz > 0 ? hz : 60);
 }
 
-void SdlWindowLoop::tap_at_window_point(float x, float y) {
+Vec2 SdlWindowLoop::canvas_at_window_point(float x, float y) const {
   // Mouse coordinates are in window points; the renderer works in pixels.
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   Vec2 s = engine_.gfx->screen_size();
-  in_.taps.push_back(engine_.gfx->screen_to_canvas({x * s.x / ww, y * s.y / wh}));
+  return engine_.gfx->screen_to_canvas({x * s.x / ww, y * s.y / wh});
+}
+
+Vec2 SdlWindowLoop::canvas_at_finger(float x, float y) const {
+  Vec2 s = engine_.gfx->screen_size();
+  return engine_.gfx->screen_to_canvas({x * s.x, y * s.y});
+}
+
+void SdlWindowLoop::pointer(PointerEvent::Kind kind, Vec2 at) {
+  in_.pointer.push_back({kind, at});
+  if (kind != PointerEvent::Kind::Move) in_.wheel_at = at;
 }
 
 void SdlWindowLoop::read_events() {
@@ -69,16 +80,35 @@ void SdlWindowLoop::read_events() {
       case SDL_QUIT:
         running_ = false;
         break;
+      // A touch also arrives as a synthesised mouse event; the finger event counts. The world
+      // tells a tap from a drag by how far the press travels before it is let go.
       case SDL_MOUSEBUTTONDOWN:
-        // A touch also arrives as a synthesised mouse click; the finger event counts.
+      case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-        tap_at_window_point(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        pointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                canvas_at_window_point(static_cast<float>(ev.button.x),
+                                       static_cast<float>(ev.button.y)));
         break;
-      case SDL_FINGERDOWN: {
-        Vec2 s = engine_.gfx->screen_size();
-        in_.taps.push_back(engine_.gfx->screen_to_canvas({ev.tfinger.x * s.x, ev.tfinger.y * s.y}));
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        in_.wheel_at = canvas_at_window_point(static_cast<float>(ev.motion.x),
+                                              static_cast<float>(ev.motion.y));
+        if (ev.motion.state & SDL_BUTTON_LMASK) pointer(PointerEvent::Kind::Move, in_.wheel_at);
         break;
-      }
+      case SDL_MOUSEWHEEL:
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        // Rolling towards the user (negative y) moves on down a list.
+        in_.wheel += static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? ev.wheel.y
+                                                                                     : -ev.wheel.y);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        pointer(ev.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                          : PointerEvent::Kind::Move,
+                canvas_at_finger(ev.tfinger.x, ev.tfinger.y));
+        break;
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
         if (ev.key.keysym.sym == SDLK_F11) {
@@ -118,6 +148,8 @@ void SdlWindowLoop::read_events() {
 
 bool SdlWindowLoop::step() {
   in_.taps.clear();
+  in_.pointer.clear();
+  in_.wheel = 0;
   in_.back = false;
   in_.pause = 0;
   read_events();

@@ -1,8 +1,8 @@
-// A window's frames: SDL's events become the frame's input (taps in canvas units, the back
-// key, minimise and restore), the world runs one frame, and a resize reaches the device. A
-// backend that owns an SDL window fills an Engine with its services and then either calls
-// run() or, where the platform owns the loop (a browser's animation frames), step() once a
-// callback.
+// A window's frames: SDL's events become the frame's input (presses, drags and releases in
+// canvas units, the mouse wheel, the back key, minimise and restore), the world runs one
+// frame, and a resize reaches the device. A backend that owns an SDL window fills an Engine
+// with its services and then either calls run() or, where the platform owns the loop (a
+// browser's animation frames), step() once a callback.
 #pragma once
 #include <cstdint>
 
@@ -40,7 +40,9 @@ class SdlWindowLoop {
   void read_events();
   void screen_changed();
   void wait_for_next_frame();
-  void tap_at_window_point(float x, float y);
+  Vec2 canvas_at_window_point(float x, float y) const;
+  Vec2 canvas_at_finger(float x, float y) const;  // SDL's 0..1 touch coordinates
+  void pointer(PointerEvent::Kind kind, Vec2 at);
 
   Engine& engine_;
   SDL_Window* window_;

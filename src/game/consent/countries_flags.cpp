@@ -286,6 +286,7 @@ static_assert(static_cast<int>(CountriesNames::ZW) + 1 == CountriesFlags::kCount
 
 // Debian's iso-flags-png-320x240 package: one 320x240 PNG per code, named in lower case.
 constexpr std::string_view kFlagFolder = "/usr/share/iso-flags-png-320x240";
+constexpr std::string_view kOwnFlagVI = "art/flags/vi.svg";  // under the content folder
 
 // A flag is filed under two capital letters and nothing else, so no code reaches another file.
 bool is_code(std::string_view code) {
@@ -310,6 +311,9 @@ std::string_view CountriesFlags::code_of(CountriesNames name) {
 
 std::string CountriesFlags::flag_file(std::string_view code) {
   if (!is_code(code)) return {};
+  // The package's vi.png is a copy of vg.png (the British Virgin Islands); the game draws the
+  // United States Virgin Islands' own.
+  if (code == "VI") return std::string(kOwnFlagVI);
   std::string file(kFlagFolder);
   file += '/';
   file += static_cast<char>(code[0] - 'A' + 'a');

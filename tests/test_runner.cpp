@@ -333,8 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunnerTest, BackAndPauseReachTheNextFrameOnly) {
   ASSERT_EQ(run("frames 2\nback\npause\nframes 2\nresume\nframes 1\nback\nframes 1"), kScriptPassed)
       << runner().message();
-  EXPECT_EQ(probe().back_frames, (std::vector<long>{2, 5}));
-  EXPECT_EQ(probe().pauses, (std::vector<std::pair<long, bool>>{{2, true}, {4, false}}));
+  // The frames while paused run nothing, not even the frame count: the resume is frame 3.
+  EXPECT_EQ(probe().back_frames, (std::vector<long>{2, 4}));
+  EXPECT_EQ(probe().pauses, (std::vector<std::pair<long, bool>>{{2, true}, {3, false}}));
 }
 
 TEST_F(RunnerTest, NoFramesRunOnceTheGameQuit) {

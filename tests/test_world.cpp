@@ -167,6 +167,32 @@ TEST_F(WorldTest, DelayedCallsRunInOrderOfDueTimeAtOrAfterIt) {
   EXPECT_EQ(calls, (std::vector<std::string>{"D:Ping@1", "D:Pong@4"}));
 }
 
+// In the background the clock stands still: frames between a pause and its resume run
+// nothing, so a delayed call comes as many game seconds after the resume as it still had.
+TEST_F(WorldTest, NothingRunsBetweenAPauseAndItsResume) {
+  Probe& p = probe("D");
+  run(1);
+  p.invoke("Pong", 0.05f);  // due three frames on
+  in.pause = 1;
+  run(1);  // the pausing frame itself runs in full
+  in.pause = 0;
+  const double paused_at = world.time();
+  const long frames_at = world.frame_count();
+  events.clear();
+  run(120);
+  EXPECT_TRUE(world.paused());
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(world.time(), paused_at);
+  EXPECT_EQ(world.frame_count(), frames_at);
+  in.pause = -1;
+  run(1);
+  in.pause = 0;
+  EXPECT_FALSE(world.paused());
+  EXPECT_TRUE(saw("D:resume"));
+  run(2);
+  EXPECT_TRUE(saw("D:Pong@" + std::to_string(frames_at + 2)));
+}
+
 TEST_F(WorldTest, ACallDueAtFourSecondsRunsInTheFrameWhoseTimeIsFour) {
   Probe& p = probe("S");
   p.invoke("Ping", 4.0f);  // before frame 0, at t = 0

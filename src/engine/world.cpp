@@ -417,6 +417,9 @@ void World::run_updates() {
 }
 
 void World::frame(const FrameInput& in) {
+  // In the background nothing runs and the clock stands still (the rule at the top of world.h).
+  if (paused_ && in.pause >= 0) return;
+  if (in.pause != 0) paused_ = in.pause > 0;
   // Through the frame the world's renderer is the frame's record, which passes everything but
   // drawing on to the real one: a picture whose pixels change in any step is noticed.
   Gfx* real = services_.gfx;

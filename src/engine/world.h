@@ -21,6 +21,12 @@
 //  10. load        the scene load requested during this frame, if any
 //  11. commit      the store commits this frame's writes in one transaction
 //  12. sweep       destroyed objects and components are freed
+//
+// Pausing, the same on every backend: a frame whose input says pause = +1 (the game went to
+// the background) runs in full, with on_pause(true) in its input step. From then on frames run
+// nothing at all, not even the clock, until one says pause = -1, which runs in full with
+// on_pause(false). Game time stands still in the background, as a phone stops an app there,
+// and a backend may go on calling frame() meanwhile or stop calling it: the game is the same.
 #pragma once
 #include <memory>
 #include <string>
@@ -77,6 +83,8 @@ class World {
   long failed_commits() const { return failed_commits_; }
   // True during the frame in which the back key went down.
   bool back_pressed() const { return back_; }
+  // Between a frame that paused the game and the one that resumes it.
+  bool paused() const { return paused_; }
 
   // Objects.
   Object& create_object(std::string name, Object* parent = nullptr);
@@ -206,6 +214,7 @@ class World {
   DrawMode draw_mode_ = DrawMode::EveryFrame;
   bool draw_requested_ = false;
   bool back_ = false;
+  bool paused_ = false;
   bool dirty_ = false;
   bool prepare_ = true;  // the next drawn frame is a scene's first
   FrameRecord record_;

@@ -6,7 +6,7 @@ PKGS="cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 libsqlite3-dev libpng-dev zlib1g-dev nlohmann-json3-dev \
 fonts-noto-cjk fonts-dejavu-core xvfb xauth xdotool iso-flags-png-320x240 \
-clang-14 libclang-rt-14-dev"
+clang-14 libclang-rt-14-dev clang-format-14"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

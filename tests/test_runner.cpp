@@ -2,6 +2,7 @@
 // counts, and the trace file.
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -206,7 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.vsk:2: expected url \"https://example.com/\" opened, got "
                   "\"https://example.com/help\""},
         BadScript{"call RunnerProbe.Say\nexpect log \"never said\"", kScriptFailed,
-                  "t.vsk:2: expected a log line containing \"never said\", got none among..."}));
+                  "t.vsk:2: expected a log line containing \"never said\", got none among..."},
+        BadScript{"expect music Windows 1", kScriptFailed,
+                  "t.vsk:1: expected music Windows at volume 1, got no music player Windows so "
+                  "far"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, RunnerFailureTest,
@@ -245,7 +249,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"call RunnerProbe.Nope", kScriptError,
                   "t.vsk:1: RunnerProbe has no operation Nope"},
         BadScript{"call RunnerProbe.Volume", kScriptError,
-                  "t.vsk:1: RunnerProbe.Volume takes a value; `call` runs operations without one"},
+                  "t.vsk:1: RunnerProbe.Volume takes a value: `call RunnerProbe.Volume VALUE`"},
+        BadScript{"call RunnerProbe.Press 1", kScriptError,
+                  "t.vsk:1: RunnerProbe.Press takes no value"},
+        BadScript{"call RunnerProbe.Volume loud", kScriptError,
+                  "t.vsk:1: call: \"loud\" is not a number (nan and inf are)"},
+        BadScript{"call RunnerProbe.Volume 1e39", kScriptError,  // no float holds it
+                  "t.vsk:1: call: \"1e39\" is not a number (nan and inf are)"},
+        BadScript{"call RunnerProbe.Volume 1 2", kScriptError,
+                  "t.vsk:1: expected `call TYPE.OPERATION [VALUE]`"},
+        BadScript{"destroy", kScriptError, "t.vsk:1: expected `destroy NAME [TYPE]`"},
+        BadScript{"destroy Title Nope", kScriptError, "t.vsk:1: no component type Nope"},
+        BadScript{"enable Press", kScriptError, "t.vsk:1: expected `enable NAME TYPE`"},
+        BadScript{"disable Press Nope", kScriptError, "t.vsk:1: no component type Nope"},
+        BadScript{"text Title", kScriptError, "t.vsk:1: expected `text NAME \"TEXT\"`"},
+        BadScript{"expect music Windows loud", kScriptError,
+                  "t.vsk:1: expect music: \"loud\" is not a volume"},
         BadScript{"call RunnerProbe", kScriptError,
                   "t.vsk:1: expected `call TYPE.OPERATION`, got \"RunnerProbe\""}));
 
@@ -254,6 +273,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScript{"tap Hidden", kScriptError,
                   "t.vsk:1: cannot tap Hidden: Canvas/Veil covers it at 540 860"},
+        BadScript{"destroy Nobody", kScriptError, "t.vsk:1: no object named Nobody"},
+        BadScript{"destroy Title UiButton", kScriptError, "t.vsk:1: Title has no UiButton"},
+        BadScript{"disable Item UiLabel", kScriptError, "t.vsk:1: \"Item\" matches 2..."},
+        BadScript{"text Press \"x\"", kScriptError, "t.vsk:1: Press has no label"},
+        BadScript{"disable Press UiButton\ntap Press", kScriptError,
+                  "t.vsk:2: Press has no active button"},
+        BadScript{"destroy Probe RunnerProbe\ncall RunnerProbe.Press", kScriptError,
+                  "t.vsk:2: no live RunnerProbe to call Press on"},
         BadScript{"tap Item", kScriptError,
                   "t.vsk:1: \"Item\" matches 2 objects (Canvas/Left/Item, Canvas/Right/Item); "
                   "name it by a longer path"},
@@ -276,6 +303,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"shot before.png", kScriptError, "t.vsk:1: shot: no frame has been drawn yet"},
         BadScript{"pause\nresume", kScriptError,
                   "t.vsk:2: pause and resume need a frame between them"}));
+
+// The value reaches the operation as the float it names, the ones no control sends included.
+TEST_F(RunnerTest, CallHandsItsValueToTheOperation) {
+  const std::pair<const char*, float> cases[] = {
+      {"0.25", 0.25f}, {"-3", -3.0f}, {"1e38", 1e38f}, {"inf", INFINITY}, {"-inf", -INFINITY}};
+  for (const auto& [text, value] : cases) {
+    ASSERT_EQ(run(std::string("call RunnerProbe.Volume ") + text), kScriptPassed)
+        << runner().message();
+    EXPECT_EQ(probe().volume, value) << text;
+  }
+  ASSERT_EQ(run("call RunnerProbe.Volume nan"), kScriptPassed) << runner().message();
+  EXPECT_TRUE(std::isnan(probe().volume));
+}
+
+// Edits take effect at once, between frames, as the game's own would.
+TEST_F(RunnerTest, EditsChangeTheSceneAtOnce) {
+  ASSERT_EQ(run("text Title \"Bye\"\n"
+                "expect text Title \"Bye\"\n"
+                "disable Press UiButton\n"
+                "frames 1\n"
+                "enable Press UiButton\n"
+                "tap Press\n"
+                "frames 1\n"
+                "expect text Title \"Pressed 1\"\n"
+                "destroy Veil\n"  // what covered Hidden is gone, and it takes taps again
+                "tap Hidden\n"
+                "frames 1\n"
+                "expect sounds 1 9\n"
+                "destroy Twins/A\n"  // one RunnerTwin left: `call` finds it
+                "call RunnerTwin.Ping\n"
+                "destroy Probe RunnerProbe\n"
+                "expect active Probe 1\n"  // only the component went
+                "frames 1"),
+            kScriptPassed)
+      << runner().message();
+  EXPECT_EQ(world().find<RunnerProbe>(), nullptr);
+}
 
 TEST_F(RunnerTest, ABadLineStopsTheScriptBeforeAnythingRuns) {
   EXPECT_EQ(run("frames 5\ntap Press\nframes x\n"), kScriptError);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +30,10 @@ Starts the game in a window, or offscreen with --script.
   --cache DIR        the temporary cache folder
   --lang CODE        device language, e.g. ja, ko, zh-TW, en
   --screen WxH       offscreen screen size in pixels (default 1080x2340)
-  --safe-area WxH    offscreen safe area (default: the whole screen)
-  --dpi-scale F      device scale (default 1)
+  --safe-area WxH    offscreen safe area (default: the whole screen); 0 wide or high is
+                     taken, as some devices report it
+  --dpi-scale F      device scale (default 1); offscreen, 0 or below stands for a device
+                     that reports no usable scale
   --platform P       android or desktop (default desktop; android has a back key)
   --offline          the network is unreachable
   --fps N            offscreen frames per second (default 60)
@@ -44,9 +47,10 @@ Starts the game in a window, or offscreen with --script.
   --frames N         how many frames the monkey plays (default 100000)
   --help             this text
 
-Script commands: frames N, wait S, tap NAME, call TYPE.OP, flag I 0|1, consent I 0|1,
+Script commands: frames N, wait S, tap NAME, call TYPE.OP [VALUE], destroy NAME [TYPE],
+enable NAME TYPE, disable NAME TYPE, text NAME "TEXT", flag I 0|1, consent I 0|1,
 store KEY VALUE, network on|off, back, pause, resume, select NAME INDEX, slide NAME VALUE,
-expect flag|consent|scene|active|pos|text|sounds|store|log|url|quit ..., shot FILE.png,
+expect flag|consent|scene|active|pos|text|sounds|store|log|url|quit|music ..., shot FILE.png,
 mark TEXT, ads fill on|off, ads close. NAME is an object name or a path A/B.
 
 In the window, VESK_HOUSE_ADS=off turns the game's own house ads off.
@@ -54,14 +58,16 @@ In the window, VESK_HOUSE_ADS=off turns the game's own house ads off.
 }
 
 namespace {
-bool parse_size(std::string_view s, Vec2& out) {
+// `least` is the smallest width and height taken: a screen needs pixels, a safe area may have
+// none (some devices report a width of 0).
+bool parse_size(std::string_view s, int least, Vec2& out) {
   size_t x = s.find('x');
   if (x == std::string_view::npos) return false;
   int w = 0, h = 0;
   auto a = std::from_chars(s.data(), s.data() + x, w);
   auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
   if (a.ec != std::errc() || a.ptr != s.data() + x || b.ec != std::errc() ||
-      b.ptr != s.data() + s.size() || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+      b.ptr != s.data() + s.size() || w < least || h < least || w > 16384 || h > 16384)
     return false;
   out = {static_cast<float>(w), static_cast<float>(h)};
   return true;
@@ -127,7 +133,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--screen" || a == "--safe-area") {
       if (!value(v)) return false;
       Vec2 size;
-      if (!parse_size(v, size)) {
+      if (!parse_size(v, a == "--screen" ? 1 : 0, size)) {
         error = std::string(a) + ": expected WIDTHxHEIGHT, got \"" + v + "\"";
         return false;
       }
@@ -138,8 +144,12 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--dpi-scale" || a == "--fps") {
       if (!value(v)) return false;
       double d = 0;
-      if (!parse_number(v, d) || !(d > 0) || d > 1000) {
-        error = std::string(a) + ": expected a positive number, got \"" + v + "\"";
+      // A device scale of 0 or below is what a broken device may report; the game copes.
+      bool any_sign = a == "--dpi-scale";
+      if (!parse_number(v, d) || !std::isfinite(d) || (!any_sign && !(d > 0)) ||
+          std::fabs(d) > 1000) {
+        error = std::string(a) + ": expected a " + (any_sign ? "" : "positive ") +
+                "number, got \"" + v + "\"";
         return false;
       }
       if (a == "--fps")
@@ -160,6 +170,11 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown argument \"" + std::string(a) + "\" (see --help)";
       return false;
     }
+  }
+  // The window's own ads draw at the device scale: only a run offscreen may play a broken one.
+  if (!(o.dpi_scale > 0) && o.script.empty() && !o.monkey) {
+    error = "--dpi-scale: 0 or below is only for offscreen runs (--script, --monkey)";
+    return false;
   }
   return true;
 }

@@ -2,14 +2,22 @@
 //
 // One command a line; `#` outside quotes starts a comment; blank lines are fine. Strings may be
 // quoted ("two words", with \" and \\). NAME is an object name or a path A/B and must match
-// exactly one object. Every command runs at once, between two frames, except `frames` and
-// `wait`, which run frames (the first frame runs at the first of them).
+// exactly one object; TYPE is a component type. Every command runs at once, between two
+// frames, except `frames` and `wait`, which run frames (the first frame runs at the first of
+// them).
 //
 //   frames N                 run N frames
 //   wait SECONDS             run frames until that much game time has passed
 //   tap NAME                 a player's tap at the centre of NAME's button; an error if
 //                            something else lies on top there
 //   call TYPE.OPERATION      run an operation of the single live component of TYPE
+//   call TYPE.OPERATION V    the same for an operation that takes a value (a drop-down's or a
+//                            slider's event): V is any float, nan, inf and -inf included
+//   destroy NAME [TYPE]      destroy the object NAME, or only its component TYPE, as the game
+//                            would: handles to it read as empty at once
+//   enable NAME TYPE         enable or disable NAME's component TYPE
+//   disable NAME TYPE
+//   text NAME "TEXT"         set the text of NAME's label
 //   flag I 0|1               set progress flag I (the game's "flag" array)
 //   consent I 0|1            set consent flag I (the game's "consent" array)
 //   store KEY VALUE          write the store directly
@@ -30,8 +38,13 @@
 //   expect sounds N N ...    the sound numbers played since the last `expect sounds`, in order
 //   expect store KEY VALUE   expect log "TEXT" (a line containing it, since the start)
 //   expect url "URL"         (opened since the start)   expect quit
+//   expect music PLAYER V    the volume music player PLAYER (its object's name) last reported
 //   shot FILE.png            save the last drawn frame
 //   mark TEXT                a `mark` event in the trace
+//
+// The command line sets what the device reports for a whole run, edge cases included: a safe
+// area of width or height 0 (`--safe-area 0x2340`) and, offscreen, a device scale of 0 or
+// below (`--dpi-scale 0`).
 //
 // A failed expectation ends the run with 1, a bad line or a command that cannot run with 2.
 #include "tools/runner.h"
@@ -123,6 +136,8 @@ struct ScriptRunner::Impl final : Trace {
 
   ScriptResult tap(const Command& c);
   ScriptResult call(const Command& c);
+  // The one component of c.type on `o`, alive whether live or not.
+  ScriptResult component_of(const Command& c, Object& o, Component*& out);
 
   Options options;
   TraceFile trace_file;
@@ -144,6 +159,11 @@ struct ScriptRunner::Impl final : Trace {
   std::vector<int> sounds;  // since the last `expect sounds`
   std::vector<std::string> logs;
   std::vector<std::string> urls;
+  struct MusicVolume {
+    std::string player;
+    double volume = 0;
+  };
+  std::vector<MusicVolume> music;  // each player's last reported volume
 
   std::string file;
   std::string message;
@@ -184,6 +204,19 @@ void ScriptRunner::Impl::emit(std::string_view ev, std::initializer_list<TraceFi
     for (const TraceField& f : fields)
       if (f.key == "url")
         if (auto* s = std::get_if<std::string_view>(&f.value)) urls.emplace_back(*s);
+  } else if (ev == "music") {
+    const std::string_view* player = nullptr;
+    const double* volume = nullptr;
+    for (const TraceField& f : fields) {
+      if (f.key == "player") player = std::get_if<std::string_view>(&f.value);
+      if (f.key == "volume") volume = std::get_if<double>(&f.value);
+    }
+    if (player && volume) {
+      auto m = std::find_if(music.begin(), music.end(),
+                            [&](const MusicVolume& v) { return v.player == *player; });
+      if (m == music.end()) m = music.insert(music.end(), {std::string(*player), 0});
+      m->volume = *volume;
+    }
   }
   if (!trace_file.writing()) return;
   World* w = engine ? engine->world.get() : nullptr;
@@ -301,8 +334,22 @@ ScriptResult ScriptRunner::Impl::call(const Command& c) {
     return error(c, std::to_string(found.size()) + " live " + c.name + " components (" + list +
                         "); `call` needs exactly one");
   }
-  c.op->fn(*found[0], 0, c.op->extra);
+  c.op->fn(*found[0], c.has_value ? static_cast<float>(c.number) : 0, c.op->extra);
   return kScriptPassed;
+}
+
+ScriptResult ScriptRunner::Impl::component_of(const Command& c, Object& o, Component*& out) {
+  out = nullptr;
+  int n = 0;
+  for (const auto& comp : o.components())
+    if (comp->alive() && c.type->matches(*comp)) {
+      out = comp.get();
+      ++n;
+    }
+  if (n == 1) return kScriptPassed;
+  out = nullptr;
+  if (n == 0) return error(c, c.name + " has no " + c.type->name);
+  return error(c, c.name + " has " + std::to_string(n) + " " + c.type->name + " components");
 }
 
 ScriptResult ScriptRunner::Impl::execute(const Command& c) {
@@ -483,6 +530,15 @@ ScriptResult ScriptRunner::Impl::execute(const Command& c) {
     case Verb::ExpectQuit:
       if (device->quit_requested()) return kScriptPassed;
       return fail(c, "quit", "still running");
+    case Verb::ExpectMusic: {
+      auto m = std::find_if(music.begin(), music.end(),
+                            [&](const MusicVolume& v) { return v.player == c.name; });
+      std::string what = "music " + c.name + " at volume " + format_float(c.number);
+      if (m == music.end()) return fail(c, what, "no music player " + c.name + " so far");
+      // A nan fails here: no volume is near it.
+      if (std::fabs(m->volume - c.number) <= 1e-4) return kScriptPassed;
+      return fail(c, what, format_float(m->volume));
+    }
     case Verb::Shot: {
       Image img;
       if (w.frame_count() == 0 || !engine->gfx->read_screen(img))

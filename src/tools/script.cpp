@@ -78,6 +78,11 @@ bool parse_double(std::string_view s, double& out) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+bool parse_any_float(std::string_view s, float& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
 bool parse_bit(std::string_view s, bool& out) {
   if (s != "0" && s != "1") return false;
   out = s == "1";
@@ -128,7 +133,7 @@ std::string parse_command(std::span<const Token> t, Command& c) {
   }
   if (verb == "call") {
     c.verb = Verb::Call;
-    if (!(e = count(1, "call TYPE.OPERATION")).empty()) return e;
+    if (args.empty() || args.size() > 2) return "expected `call TYPE.OPERATION [VALUE]`";
     const std::string& s = args[0].text;
     size_t dot = s.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
@@ -138,8 +143,38 @@ std::string parse_command(std::span<const Token> t, Command& c) {
     if (!c.type) return "no component type " + c.name;
     c.op = c.type->find_op(std::string_view(s).substr(dot + 1));
     if (!c.op) return c.name + " has no operation " + s.substr(dot + 1);
-    if (c.op->takes_arg) return s + " takes a value; `call` runs operations without one";
+    c.has_value = args.size() == 2;
+    if (c.op->takes_arg && !c.has_value) return s + " takes a value: `call " + s + " VALUE`";
+    if (!c.op->takes_arg && c.has_value) return s + " takes no value";
+    if (c.has_value) {
+      // Any float an event can carry, nan and inf included: those are the cases worth a call.
+      float v = 0;
+      if (!parse_any_float(args[1].text, v))
+        return "call: \"" + args[1].text + "\" is not a number (nan and inf are)";
+      c.number = v;
+    }
     return {};
+  }
+  if (verb == "destroy") {
+    c.verb = Verb::Destroy;
+    if (args.size() != 1 && args.size() != 2) return "expected `destroy NAME [TYPE]`";
+    if (args.size() == 2 && !(c.type = find_type(args[1].text)))
+      return "no component type " + args[1].text;
+    return name_arg(0);
+  }
+  if (verb == "enable" || verb == "disable") {
+    c.verb = Verb::Enable;
+    c.on = verb == "enable";
+    if (!(e = count(2, verb == "enable" ? "enable NAME TYPE" : "disable NAME TYPE")).empty())
+      return e;
+    if (!(c.type = find_type(args[1].text))) return "no component type " + args[1].text;
+    return name_arg(0);
+  }
+  if (verb == "text") {
+    c.verb = Verb::SetText;
+    if (!(e = count(2, "text NAME \"TEXT\"")).empty()) return e;
+    c.text = args[1].text;
+    return name_arg(0);
   }
   if (verb == "flag" || verb == "consent") {
     c.verb = Verb::Flag;
@@ -295,6 +330,14 @@ std::string parse_command(std::span<const Token> t, Command& c) {
   if (what == "quit") {
     c.verb = Verb::ExpectQuit;
     return count(0, "expect quit");
+  }
+  if (what == "music") {
+    c.verb = Verb::ExpectMusic;
+    if (!(e = count(2, "expect music PLAYER VOLUME")).empty()) return e;
+    c.name = args[0].text;
+    if (!parse_double(args[1].text, c.number))
+      return "expect music: \"" + args[1].text + "\" is not a volume";
+    return {};
   }
   return "unknown expectation \"" + what + "\"";
 }

@@ -43,6 +43,7 @@ enum class Verb {
   ExpectLog,
   ExpectUrl,
   ExpectQuit,
+  ExpectMusic,
   Shot,
   Mark,
 };
@@ -53,8 +54,9 @@ struct Command {
   std::string name;  // object, flag array, store key, type, file or text, by verb
   std::string text;  // expected text, log text or url
   int64_t integer = 0;
-  double number = 0;
+  double number = 0;  // also the value handed to `call` (a float, nan and inf included)
   bool on = false;
+  bool has_value = false;  // `call` with a value
   Vec3 pos;
   std::vector<int> sounds;
   const TypeInfo* type = nullptr;

@@ -1,5 +1,6 @@
 #include "game/puzzles/dial_lock.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/log.h"
@@ -12,7 +13,7 @@ namespace vesk {
 
 VESK_BASE_TYPE(DialLock, VESK_FIELD(PanelRooms), VESK_FIELD(boxButton), VESK_FIELD(boxPicture),
                VESK_FIELD(combination), VESK_OP(PushBotton1), VESK_OP(PushBotton2),
-               VESK_OP(PushBotton3), VESK_OP(AnswerButton))
+               VESK_OP(PushBotton3), VESK_OP(AnswerButton), VESK_OP_ARG(ChangeButtonNumberL))
 
 namespace {
 constexpr int kDialSound = 3;
@@ -59,6 +60,16 @@ void DialLock::ChangeButtonNumberL(int buttonNo) {
     return;  // the scene gave no button or picture for it; the digit still counts
   if (Object* button = boxButton[buttonNo].get())
     if (UiImage* image = button->get<UiImage>()) image->picture = boxPicture[digit];
+}
+
+void DialLock::ChangeButtonNumberL(float buttonNo) {
+  // A NaN or a number beyond int's range has no int to become.
+  if (!(buttonNo >= 0 && buttonNo < static_cast<float>(design_.dials))) {
+    log_error(type().name + ": no dial " +
+              (std::isnan(buttonNo) ? "NaN" : std::to_string(buttonNo)));
+    return;
+  }
+  ChangeButtonNumberL(static_cast<int>(buttonNo));
 }
 
 void DialLock::AnswerButton() {

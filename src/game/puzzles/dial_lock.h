@@ -45,6 +45,8 @@ class DialLock : public Component {
   void PushBotton3();
   // Dial buttonNo one digit on, 9 to 0, and its picture; a dial that does not exist is logged.
   void ChangeButtonNumberL(int buttonNo);
+  // The same from a binding, which carries a float: checked before it becomes an int.
+  void ChangeButtonNumberL(float buttonNo);
   // Opens with sound 4 (setting the lock's flag first, if it has one) or refuses with sound 5.
   void AnswerButton();
 

@@ -1,5 +1,7 @@
 #include "game/sound/music_player.h"
 
+#include <cmath>
+
 #include "engine/services/audio.h"
 
 namespace vesk {
@@ -33,6 +35,8 @@ float MusicPlayer::current_volume() const {
 }
 
 void MusicPlayer::set_volume(float v) {
+  // Not a number: no clamp can place it (it would be kept as it is), so the volume stays.
+  if (std::isnan(v)) return;
   if (player_ >= 0) audio_->music_set_volume(player_, v);
 }
 

@@ -35,7 +35,7 @@ class MusicPlayer {
   void stop();
   bool playing() const;
   float current_volume() const;
-  void set_volume(float v);  // 0..1
+  void set_volume(float v);  // 0..1; a NaN is ignored
 
  private:
   Audio* audio_ = nullptr;

@@ -2,13 +2,16 @@
 // follows, and a window without pages does nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/scene_file.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/core/flags.h"
 #include "game/screens/hint_pages_vesk.h"
 
 namespace vesk {
@@ -77,6 +80,30 @@ TEST_F(HintPagesTest, WithoutPagesOrNumberNothingHappens) {
   EXPECT_EQ(pages_->page(), 0);
   ASSERT_TRUE(lib_.load_text("object Bare\n  component HintPagesVesk\n", "bare.scene", world_));
   world_.frame(FrameInput{});
+}
+
+// The stage is the first walkthrough step not yet done, whatever was done after it.
+TEST(HintStage, IsTheFirstStepNotYetDone) {
+  struct Case {
+    std::vector<int> set;
+    int stage;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{kFlagPicked3}, 1},
+      {{kFlagPicked3, kFlagUsedUp3, kFlagPicked4}, 3},
+      {{kFlagPicked3, kFlagUsedUp3, kFlagPicked4, kFlagItem4ThirdUse}, 3},  // the seal not yet
+      {{kFlagPicked3, kFlagUsedUp3, kFlagPicked4, kFlagItem4SecondUse, kFlagItem4ThirdUse}, 4},
+      {{kFlagPicked8, kFlagItem1SecondFormUsed}, 0},  // late flags alone do not skip ahead
+  };
+  for (const Case& c : cases) {
+    std::array<bool, kProgressFlagCount> flags{};
+    for (int f : c.set) flags[static_cast<size_t>(f)] = true;
+    EXPECT_EQ(HintPagesVesk::stage_of(flags), c.stage) << c.set.size() << " flags";
+  }
+  std::array<bool, kProgressFlagCount> all;
+  all.fill(true);
+  EXPECT_EQ(HintPagesVesk::stage_of(all), 13);  // the last stage never ends
 }
 
 }  // namespace

@@ -205,6 +205,8 @@ TEST(SpineMissingManagers, TheTitleWithoutAFaderDoesNotStartAGame) {
   LogRecorder log;
   s.object("NewGameButton")->get<UiButton>()->click();
   s.object("ContinueButton")->get<UiButton>()->click();
+  // With nothing saved, the continue first says so and goes on once that has been read.
+  for (int i = 0; i < 120; ++i) s.frame();
   EXPECT_EQ(log.lines,
             (std::vector<std::string>{"FadeManageris nothing", "FadeManageris nothing"}));
   EXPECT_NE(s.find<MovesTitleVesk>(), nullptr);

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/core/flags.h"
 #include "game/core/gd_manager.h"
+#include "game/screens/caption_vesk.h"
 #include "game/screens/fade_manager.h"
 #include "game/settings/links.h"
 
@@ -95,8 +96,8 @@ void gdprSystem::PrivacyPolicyPUSH() {
     log_error("gdprSystem: no device to open the privacy policy");
     return;
   }
-  device->open_url(device->language() == Language::Japanese ? kLinkPrivacyPolicyJa
-                                                            : kLinkPrivacyPolicyEn);
+  open_link(world(),
+            device->language() == Language::Japanese ? kLinkPrivacyPolicyJa : kLinkPrivacyPolicyEn);
 }
 
 void gdprSystem::Save() { save_consent(world()); }

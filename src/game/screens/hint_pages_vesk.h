@@ -1,6 +1,11 @@
-// The hint window's pages: the children of HintPages, one shown at a time, turned with the
-// window's arrows (wrapping round at either end). PageNumber, when set, reads "n / N".
+// The hint window: one page per stage of the walkthrough, the children of HintPages in order.
+// It opens at the stage the player has reached, read from the progress flags, and each page
+// keeps its hints covered until asked: first a nudge (HintN), then the answer (HintAnswerN).
+// The arrows turn the pages, wrapping round at either end; PageNumber reads "n / N".
 #pragma once
+#include <span>
+#include <vector>
+
 #include "engine/reflect.h"
 
 namespace vesk {
@@ -12,15 +17,28 @@ class HintPagesVesk : public Component {
   VESK_COMPONENT(HintPagesVesk)
   Ref<Object> HintPages;
   Ref<UiLabel> PageNumber;
+  // The reveal button, and its two faces: "show a hint" and "show the answer". The button
+  // goes once the page's answer is up.
+  Ref<Object> RevealButton;
+  Ref<Object> RevealHint;
+  Ref<Object> RevealAnswer;
 
   void on_start() override;
+  void OpenAtStage();  // bound to the buttons that open the window, before the slide
   void NextPage();
   void PrevPage();
+  void Reveal();  // the next covered hint of the page shown
   int page() const { return page_; }
+  int revealed(int page) const;  // 0 nothing, 1 the nudge, 2 the answer too
+
+  // The stage, from 0, of a game whose progress flags are `flags`: the first step of the
+  // walkthrough not yet done.
+  static int stage_of(std::span<const bool> flags);
 
  private:
   void show(int page);
   int page_ = 0;
+  std::vector<int> revealed_;
 };
 
 }  // namespace vesk

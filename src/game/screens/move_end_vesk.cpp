@@ -6,6 +6,7 @@
 #include "engine/services/device.h"
 #include "game/core/flags.h"
 #include "game/core/vesk_flag_manager.h"
+#include "game/screens/caption_vesk.h"
 #include "game/screens/fade_manager.h"
 #include "game/settings/links.h"
 
@@ -37,12 +38,7 @@ void MoveEndVesk::on_update() {
   if (veskFlagManager* m = veskFlagManager::Instance(world())) m->flags[kFlagNoNetwork] = offline;
 }
 
-void MoveEndVesk::open(std::string_view url) {
-  if (Device* device = services().device)
-    device->open_url(url);
-  else
-    log_error("no device to open " + std::string(url));
-}
+void MoveEndVesk::open(std::string_view url) { open_link(world(), url); }
 
 void MoveEndVesk::OnFollow() { open(kLinkTwitter); }
 void MoveEndVesk::OnReview() { open(kLinkStorePage); }

@@ -2,21 +2,25 @@
 
 #include "engine/log.h"
 #include "engine/services/device.h"
+#include "engine/services/store.h"
+#include "engine/world.h"
 #include "game/core/flags.h"
 #include "game/core/vesk_flag_manager.h"
+#include "game/screens/caption_vesk.h"
 #include "game/screens/fade_manager.h"
 #include "game/settings/links.h"
 
 namespace vesk {
 
 VESK_TYPE(MovesTitleVesk, VESK_FIELD(NetworkWindow), VESK_FIELD(KAKUSI), VESK_OP(KA15),
-          VESK_OP(NewScene), VESK_OP(LoadScene), VESK_OP(PrivacyPolicyPUSH), VESK_OP(FollowTwitter),
-          VESK_OP(FollowFacebook), VESK_OP(FollowYouTube))
+          VESK_OP(NewScene), VESK_OP(LoadScene), VESK_OP(ContinueNow), VESK_OP(PrivacyPolicyPUSH),
+          VESK_OP(FollowTwitter), VESK_OP(FollowFacebook), VESK_OP(FollowYouTube))
 
 namespace {
 constexpr float kCoverSeconds = 3;
 constexpr float kToRoomSeconds = 1;
 constexpr const char* kRoomScene = "veskroom1";
+constexpr float kNoSaveSeconds = 1.8f;  // long enough to read the caption
 }  // namespace
 
 void MovesTitleVesk::on_start() {
@@ -48,7 +52,28 @@ void MovesTitleVesk::NewScene() {
   destroy();
 }
 
+// A save holds every flag, and one made in the room always has the story's flag set (the
+// story covers the room until it is closed), so a store of nothing but zeros holds no save.
+static bool has_save(World& world) {
+  Store* store = world.services().store;
+  if (!store) return false;
+  for (int i = 0; i < kProgressFlagCount; ++i)
+    if (store->get(progress_key(i)) != 0) return true;
+  return false;
+}
+
 void MovesTitleVesk::LoadScene() {
+  if (continuing_) return;
+  if (!has_save(world())) {
+    continuing_ = true;
+    CaptionVesk::show_in(world(), "CaptionNoSave");
+    invoke("ContinueNow", kNoSaveSeconds);
+    return;
+  }
+  ContinueNow();
+}
+
+void MovesTitleVesk::ContinueNow() {
   FadeManager* fader = FadeManager::Instance(world());
   if (!fader) return;
   fader->LoadLevel(kRoomScene, kToRoomSeconds);
@@ -61,12 +86,7 @@ void MovesTitleVesk::LoadScene() {
 
 void MovesTitleVesk::Load() { load_progress(world()); }
 
-void MovesTitleVesk::open(std::string_view url) {
-  if (Device* device = services().device)
-    device->open_url(url);
-  else
-    log_error("no device to open " + std::string(url));
-}
+void MovesTitleVesk::open(std::string_view url) { open_link(world(), url); }
 
 void MovesTitleVesk::PrivacyPolicyPUSH() {
   Device* device = services().device;

@@ -14,9 +14,12 @@ class MovesTitleVesk : public Component {
   Ref<Object> NetworkWindow;  // shown while the network is unreachable
   Ref<Object> KAKUSI;         // a cover over the title for its first 3 seconds
 
-  void KA15();               // takes the cover away
-  void NewScene();           // all progress flags false, fade to the room; the save is untouched
-  void LoadScene();          // the saved progress, fade to the room
+  void KA15();      // takes the cover away
+  void NewScene();  // all progress flags false, fade to the room; the save is untouched
+  // The saved progress, fade to the room. With no save yet a caption says so first, and the
+  // game starts as the continue always did (every flag false) once it has been read.
+  void LoadScene();
+  void ContinueNow();        // the continue's own steps
   void PrivacyPolicyPUSH();  // Japanese edition on Japanese devices, English elsewhere
   void FollowTwitter();
   void FollowFacebook();
@@ -29,6 +32,7 @@ class MovesTitleVesk : public Component {
  private:
   void Load();
   void open(std::string_view url);
+  bool continuing_ = false;
 };
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "game/core/flags.h"
 #include "game/core/vesk_flag_manager.h"
+#include "game/screens/caption_vesk.h"
 #include "game/settings/links.h"
 #include "game/sound/vesk_audio_manager.h"
 
@@ -128,12 +129,7 @@ void MovesWindowVesk::Save() {
   save_frame_ = world().frame_count();
 }
 
-void MovesWindowVesk::open(std::string_view url) {
-  if (Device* device = services().device)
-    device->open_url(url);
-  else
-    log_error("no device to open " + std::string(url));
-}
+void MovesWindowVesk::open(std::string_view url) { open_link(world(), url); }
 
 void MovesWindowVesk::OnBBSgoto() { open(kLinkForum); }
 void MovesWindowVesk::FollowTwitter() { open(kLinkTwitter); }

@@ -8,6 +8,12 @@
 // check that the backend adds nothing on top of SDL. No heap allocation per frame once the
 // room is steady.
 //
+// The same frame at the other screen sizes the game meets (BM_RoomFrameAt: 1184x2106, the
+// default window on a 1080x2340 display before it fitted the display, 1440x3120 and
+// 720x1280), each against the 1080x2340 frame scaled by its pixel count; and a fade frame
+// (BM_FadeFrameAt: the same view under the fade's half-black overlay). Allocations are counted
+// at malloc as well as at operator new, so the libraries' own count too.
+//
 // VESK_FRAME_BREAKDOWN=1 prints what each of the costliest SDL calls of the frame takes alone;
 // VESK_ROOM_VIEW=n shows view n instead of view 1, VESK_ROOM_NO_WINDOW=1 leaves the menu shut.
 //
@@ -17,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +35,7 @@
 #include "figures.h"
 #include "game/core/flags.h"
 #include "game/room/view_positions.h"
+#include "game/screens/fade_manager.h"
 #include "recording_gfx.h"
 #include "tools/runner.h"
 
@@ -37,6 +45,7 @@ using namespace vesk::figures;
 
 constexpr int kScreenW = 1080, kScreenH = 2340;
 constexpr int kFrames = 300;
+constexpr int kSizedFrames = 120;
 
 // The room after the first-visit windows, with all ten items held, view 1 shown and the menu
 // slid open.
@@ -87,14 +96,15 @@ void BM_RoomFrame(benchmark::State& state) {
 
   std::vector<double> game, direct, own, dry;
   for (auto* v : {&game, &direct, &own, &dry}) v->reserve(kFrames);
-  long allocs = 0;
+  long allocs = 0, mallocs = 0;
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {
-      long before = g_allocs.load();
+      long before = g_allocs.load(), mbefore = g_mallocs.load();
       double t0 = cpu_ms();
       world.frame(in);
       double t1 = cpu_ms();
       allocs += g_allocs.load() - before;
+      mallocs += g_mallocs.load() - mbefore;
       floor.draw();
       double t2 = cpu_ms();
       rec->set_forward(false);
@@ -111,10 +121,85 @@ void BM_RoomFrame(benchmark::State& state) {
   state.counters["own_ms"] = median(own);
   state.counters["undrawn_ms"] = median(dry);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
+  state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / kFrames;
   state.counters["draw_calls"] = static_cast<double>(rec->calls().size());
   state.counters["sdl_calls"] = static_cast<double>(floor.operations());
 }
 BENCHMARK(BM_RoomFrame)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// The room at w x h, steady; `fade` holds the fade's overlay at half black over it.
+struct SizedRoom {
+  TempFolder tmp{"bench-room-sized"};
+  std::unique_ptr<ScriptRunner> runner;
+  bool ready = false;
+  SizedRoom(int w, int h, bool fade) {
+    Options o;
+    o.scene = "veskroom1";
+    o.draw_all = true;
+    o.offline = true;
+    o.store = tmp.file("store.sqlite");
+    o.cache = tmp.path();
+    o.screen = {static_cast<float>(w), static_cast<float>(h)};
+    runner = std::make_unique<ScriptRunner>(o, kContent);
+    ready = runner->start() && runner->run(room_with_menu_open(), "room") == kScriptPassed;
+    if (!ready) return;
+    if (fade) {
+      FadeManager* f = runner->engine().world->find<FadeManager>();
+      ready = f != nullptr;
+      if (!ready) return;
+      f->isFading = true;
+      f->fadeAlpha = 0.5f;
+    }
+    for (int i = 0; i < 30; ++i) runner->engine().world->frame(FrameInput{});
+  }
+};
+
+void sized_frame(benchmark::State& state, bool fade) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  SizedRoom room(w, h, fade);
+  if (!room.ready) {
+    state.SkipWithError(("the room did not get ready: " + room.runner->message()).c_str());
+    return;
+  }
+  World& world = *room.runner->engine().world;
+  FrameInput in;
+  std::vector<double> ms;
+  ms.reserve(kSizedFrames);
+  long news = 0, mallocs = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kSizedFrames; ++i) {
+      long n0 = g_allocs.load(), m0 = g_mallocs.load();
+      double t0 = cpu_ms();
+      world.frame(in);
+      ms.push_back(cpu_ms() - t0);
+      news += g_allocs.load() - n0;
+      mallocs += g_mallocs.load() - m0;
+    }
+  }
+  state.counters["value"] = median(ms);
+  state.counters["pixels"] = static_cast<double>(w) * h;
+  state.counters["allocs_per_frame"] = static_cast<double>(news) / kSizedFrames;
+  state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / kSizedFrames;
+}
+
+void BM_RoomFrameAt(benchmark::State& state) { sized_frame(state, false); }
+void BM_FadeFrameAt(benchmark::State& state) { sized_frame(state, true); }
+BENCHMARK(BM_RoomFrameAt)
+    ->Args({1080, 2340})
+    ->Args({1184, 2106})
+    ->Args({1440, 3120})
+    ->Args({720, 1280})
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FadeFrameAt)
+    ->Args({1080, 2340})
+    ->Args({1184, 2106})
+    ->Args({1440, 3120})
+    ->Args({720, 1280})
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

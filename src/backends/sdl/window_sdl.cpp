@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -196,7 +197,22 @@ void SdlWindowLoop::wait_for_next_frame() {
 }
 
 void SdlWindowLoop::run() {
-  while (step()) wait_for_next_frame();
+  // VESK_FRAME_STATS=FILE: the frames run and drawn so far, written once a second, for the
+  // benchmark that watches the window at rest.
+  const char* stats = std::getenv("VESK_FRAME_STATS");
+  uint64_t next_stats = 0;
+  long frames = 0;
+  while (step()) {
+    ++frames;
+    if (stats && *stats && SDL_GetPerformanceCounter() >= next_stats) {
+      next_stats = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency();
+      if (std::FILE* f = std::fopen(stats, "w")) {
+        std::fprintf(f, "%ld %ld\n", frames, engine_.world->frames_drawn());
+        std::fclose(f);
+      }
+    }
+    wait_for_next_frame();
+  }
 }
 
 }  // namespace vesk

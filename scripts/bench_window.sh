@@ -1,0 +1,54 @@
+#!/bin/sh
+# The window at rest under a private Xvfb (1080x2340, this machine's software renderer in
+# place of a phone's GPU): for each screen, the game's CPU over SECONDS (default 15) and the
+# frames it presented a second, once the screen has settled; beside them, a bare SDL window
+# waiting on events on the same Xvfb in the same run.
+#   scripts/bench_window.sh BUILD [SECONDS]
+set -eu
+BUILD="$1"
+SECONDS_AT_REST="${2:-15}"
+VESK="$BUILD/vesk"
+BARE="$BUILD/bench/bare_window"
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (run scripts/setup.sh)"; exit 1; }
+WORK=$(mktemp -d)
+GAME=""
+trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
+N=120
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+Xvfb ":$N" -screen 0 1080x2340x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
+i=0
+until xdotool getmouselocation >/dev/null 2>&1; do
+  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
+  sleep 0.1
+done
+TICK=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+drawn() { [ -f "$WORK/stats" ] && awk '{print $2}' "$WORK/stats" || echo 0; }
+
+# measure NAME SETTLE CMD...: starts CMD, lets it settle, then reports CPU and presents.
+measure() {
+  name="$1"; settle="$2"; shift 2
+  rm -f "$WORK/stats"
+  VESK_FRAME_STATS="$WORK/stats" "$@" >"$WORK/$name.log" 2>&1 &
+  GAME=$!
+  sleep "$settle"
+  c0=$(cpu_ticks $GAME); d0=$(drawn)
+  sleep "$SECONDS_AT_REST"
+  c1=$(cpu_ticks $GAME); d1=$(drawn)
+  kill -TERM $GAME; wait $GAME 2>/dev/null || true; GAME=""
+  awk -v n="$name" -v c=$((c1 - c0)) -v t="$TICK" -v s="$SECONDS_AT_REST" -v d=$((d1 - d0)) \
+    'BEGIN { printf "%-26s cpu %6.2f%% of one core   presents %6.2f/s\n", n, 100 * c / t / s, d / s }'
+}
+
+STORE="$WORK/consented.sqlite"
+# Consent given, and the room's opening story and how-to-play windows closed once.
+printf 'store gd000 1\nstore veskflag147 1\nstore veskflag148 1\nframes 2\n' >"$WORK/consent.vsk"
+"$VESK" --script "$WORK/consent.vsk" --store "$STORE" >/dev/null 2>&1 || true
+
+measure "bare SDL window" 2 "$BARE"
+measure "consent (first start)" 6 "$VESK" --store "$WORK/fresh.sqlite" --cache "$WORK/c1"
+measure "title" 3 "$VESK" --store "$STORE" --cache "$WORK/c2" --scene vesktitle
+measure "room view" 25 "$VESK" --store "$STORE" --cache "$WORK/c3" --scene veskroom1
+measure "room, every frame drawn" 25 env VESK_DRAW_EVERY_FRAME=1 "$VESK" --store "$STORE" --cache "$WORK/c4" --scene veskroom1

@@ -1382,7 +1382,7 @@ def trapdoor(open_=False):
             L(x + 2 * w / 3, y, x + 2 * w / 3 + 7, y + h, WOOD_D, lw(0.7)),
             E(x + w / 2 - 60, y + h / 2, 24, 12, "none", st=IRON_D, sw=lw(2)),
             R(x + w / 2 + 20, y + 40, 50, 16, IRON_L, sw=lw(0.6)),
-            place(x + w / 2 + 46, y + 74, 0.5, sym_padlock)]
+            place(x + w / 2 + 46, y + 70, 0.7, sym_padlock)]
 
 
 def rug():
@@ -2367,7 +2367,7 @@ def note_view(through_blue):
         out.append(G(drawing, op=0.28))
         rnd = rng_for("redscribble")
         for k in range(26):
-            y = 150 + k * 34
+            y = 96 + k * 32
             p = [(150, y + rnd.random() * 30)]
             for i in range(16):
                 p.append((170 + i * 50, y - 20 + rnd.random() * 60))
@@ -3125,7 +3125,7 @@ def build_views():
     for i, r in enumerate(thaw_rects()):
         OVERLAYS["seq2_panel%d" % (i + 1)] = (84, (lambda k, rr: lambda: thaw_piece(k, rr))(i, r))
         VIEWS[84].overlays.append("seq2_panel%d" % (i + 1))
-    c = Cam(800, 660, 1.9)
+    c = Cam(800, 700, 1.7)  # the burner under the cabinet stays clear of the back arrow
     cab_frozen = lambda: wall_stove() + [iron_cabinet(frozen=True)]
     cab_thawed = lambda: wall_stove() + [iron_cabinet(frozen=False, burner_lit=True)]
     # Frozen, the cabinet's window is iced over: its lever is first seen from the thawed one.
@@ -3151,7 +3151,7 @@ def build_views():
              note="Idou08vesk, flag 106 clear", wall="stove")
     lock_view(74, H_, "The switch cabinet's lock: four dials under a snowflake", "cabinet",
               "Veskbox3Answer", 35)
-    c = Cam(800, 600, 2.0)
+    c = Cam(800, 680, 1.7)
     cam_view(24, H_, "The switch cabinet, open: a big red lever and three dark meters",
              lambda: wall_stove() + [iron_cabinet(open_=True, burner_lit=True)], c,
              [back(73), move("Idou08vesk", None, obj="lever")],

@@ -61,6 +61,9 @@ std::vector<Row> rows() {
   r.push_back({"Walk: slowest frame", "bench_walk", "BM_WalkAllViewsAndCloseups", "slowest_ms",
                "ms", "median_frame_ms", "the walk's median frame", "slowest_ratio", On::Ratio,
                Cmp::AtMost, 3});
+  r.push_back({"Resident memory after 300 resizes of the room (offscreen)", "bench_resize",
+               "BM_RoomResizes", "value", "MB", "floor", "the same before them", "", On::Ratio,
+               Cmp::AtMost, 1.2});
   r.push_back({"Share frame (read, encode, write)", "bench_share", "BM_ShareCaptureFastRgb", "time",
                "ms", "floor", "reading the frame back + writing the file", "", On::Value,
                Cmp::Below, 30});

@@ -12,6 +12,7 @@
 #include "backends/linux/share_desktop.h"
 #include "backends/sdl/audio_sdl.h"
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/text_sdl.h"
 #include "backends/sdl/window_sdl.h"
 #include "backends/sqlite/store_sqlite.h"
 #include "engine/scene_file.h"
@@ -67,6 +68,10 @@ int run_window(const Options& o, const std::string& content) {
       SDL_Quit();
       return 1;
     }
+    if (!stock_fonts_found())
+      tell_player(
+          "The game found no font on this system, so none of its texts can be shown. Install "
+          "one (for example the fonts-dejavu-core package) and start the game again.");
     e.audio = make_sdl_audio(content);
     e.store = open_store(o.store.empty() ? default_store_path() : o.store);
     DeviceOptions dopt = device_options(o);

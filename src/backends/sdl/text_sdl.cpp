@@ -1,8 +1,10 @@
 #include "backends/sdl/text_sdl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -16,6 +18,15 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kMaxPixelSize = 512;
 constexpr int kLatin = 0, kCjk = 1;
+// One screen size needs a few tens of MB of pages at most; a resize lets the old size's go.
+constexpr size_t kPageBudget = size_t{64} << 20;
+constexpr int kOpenSizes = 16;
+// Pages whose pixels went keep their glyph places for a label that may draw with them again,
+// this many at most; a label still holding an older one is laid out again when it is next drawn
+// at another size.
+constexpr size_t kPageRecords = 512;
+
+size_t bytes_of(int side) { return static_cast<size_t>(side) * static_cast<size_t>(side) * 4; }
 
 bool readable(const std::string& path) {
   if (path.empty()) return false;
@@ -26,20 +37,53 @@ bool readable(const std::string& path) {
   return c != EOF;
 }
 
-// The first font file under `folder`, in name order so every run picks the same one.
-std::string find_any_font(const std::string& folder) {
-  if (folder.empty()) return {};
-  std::vector<std::string> found;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::string ext = it->path().extension().string();
-    if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") found.push_back(it->path().string());
+// A font the game can write its labels with: it opens, and it has the Latin letters.
+bool usable_font(const std::string& path) {
+  if (!readable(path)) return false;
+  if (!TTF_WasInit()) return true;  // nothing to try it with; the first open will tell
+  FontPtr font(TTF_OpenFont(path.c_str(), 16));
+  return font && TTF_GlyphIsProvided32(font.get(), U'A');
+}
+
+// The first usable font file under the folders of `folders` (separated by ':'), folder by
+// folder and in name order within one, so every run picks the same. A folder that cannot be
+// read, or a file that is not a font, is passed over.
+std::string find_any_font(const std::string& folders) {
+  size_t from = 0;
+  while (from <= folders.size()) {
+    size_t colon = std::min(folders.find(':', from), folders.size());
+    const std::string folder = folders.substr(from, colon - from);
+    from = colon + 1;
+    if (folder.empty()) continue;
+    std::vector<std::string> found;
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    for (auto it = fs::recursive_directory_iterator(
+             folder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      std::string ext = it->path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    for (const std::string& f : found)
+      if (usable_font(f)) return f;
   }
-  std::sort(found.begin(), found.end());
-  for (const std::string& f : found)
-    if (readable(f)) return f;
   return {};
+}
+
+// Where fontconfig keeps the system's and the user's fonts.
+std::string system_font_folders() {
+  std::string folders = "/usr/share/fonts:/usr/local/share/fonts";
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (data && *data == '/')
+    folders += std::string(":") + data + "/fonts";
+  else if (home && *home == '/')
+    folders += std::string(":") + home + "/.local/share/fonts";
+  if (home && *home == '/') folders += std::string(":") + home + "/.fonts";
+  return folders;
 }
 
 struct Resolved {
@@ -137,15 +181,24 @@ int page_side(int px) {
 
 FontFiles default_font_files() {
   return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts"};
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", system_font_folders()};
 }
 
-TextAtlases::TextAtlases(SDL_Renderer* renderer, const FontFiles& files) : renderer_(renderer) {
-  // The stock fonts are looked for once per run, so a missing one warns once.
+namespace {
+// The stock fonts are looked for once per run, so a missing one warns once.
+const Resolved& stock_fonts() {
+  static const Resolved stock = resolve(default_font_files());
+  return stock;
+}
+}  // namespace
+
+bool stock_fonts_found() { return !stock_fonts().face[0].empty(); }
+
+TextAtlases::TextAtlases(SDL_Renderer* renderer, const FontFiles& files)
+    : renderer_(renderer), budget_bytes_(kPageBudget), budget_sizes_(kOpenSizes) {
   Resolved r;
   if (same(files, default_font_files())) {
-    static const Resolved stock = resolve(default_font_files());
-    r = stock;
+    r = stock_fonts();
   } else {
     r = resolve(files);
   }
@@ -153,18 +206,73 @@ TextAtlases::TextAtlases(SDL_Renderer* renderer, const FontFiles& files) : rende
   files_[1] = r.face[1];
 }
 
-SDL_Texture* TextAtlases::texture(int atlas) const {
-  if (atlas < 0 || atlas >= static_cast<int>(pages_.size())) return nullptr;
-  return pages_[atlas].texture.get();
+void TextAtlases::set_budget(size_t page_bytes, int open_sizes) {
+  budget_bytes_ = page_bytes;
+  budget_sizes_ = std::max(1, open_sizes);
+}
+
+int TextAtlases::open_sizes() const {
+  int n = 0;
+  for (const auto& [px, f] : faces_) n += (f.font[0] || f.font[1]) ? 1 : 0;
+  return n;
+}
+
+SDL_Texture* TextAtlases::texture(int atlas) {
+  auto it = pages_.find(atlas);
+  if (it == pages_.end()) return nullptr;
+  Page& page = it->second;
+  page.used = ++clock_;
+  if (!page.texture && !restore(page)) return nullptr;
+  return page.texture.get();
 }
 
 TextAtlases::Faces* TextAtlases::faces_for(int px) {
   auto it = faces_.find(px);
   if (it == faces_.end()) {
+    close_faces(px);
     it = faces_.emplace(px, Faces{}).first;
     it->second.px = px;
   }
+  it->second.used = ++clock_;
   return &it->second;
+}
+
+// Each open size holds the font files open (a descriptor each) and FreeType's caches.
+void TextAtlases::close_faces(int keep_px) {
+  while (faces_.size() >= static_cast<size_t>(budget_sizes_)) {
+    auto oldest = faces_.end();
+    for (auto it = faces_.begin(); it != faces_.end(); ++it)
+      if (it->first != keep_px && (oldest == faces_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == faces_.end()) return;
+    faces_.erase(oldest);
+  }
+}
+
+// Lets the least recently used pages' pixels go until `bytes` more fit the budget; their
+// glyph places stay, and the oldest records beyond kPageRecords go entirely.
+void TextAtlases::make_room(size_t bytes, int keep_px) {
+  (void)keep_px;
+  while (resident_bytes_ + bytes > budget_bytes_) {
+    Page* oldest = nullptr;
+    int oldest_id = -1;
+    for (auto& [id, p] : pages_)
+      if (p.texture && (!oldest || p.used < oldest->used)) oldest = &p, oldest_id = id;
+    if (!oldest) break;
+    oldest->texture.reset();
+    resident_bytes_ -= bytes_of(oldest->side);
+    // New glyphs of that size go to a new page rather than bring this one back.
+    if (auto c = current_page_.find(oldest->px); c != current_page_.end() && c->second == oldest_id)
+      current_page_.erase(c);
+  }
+  while (pages_.size() >= kPageRecords) {
+    auto oldest = pages_.end();
+    for (auto it = pages_.begin(); it != pages_.end(); ++it)
+      if (!it->second.texture && (oldest == pages_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == pages_.end()) break;
+    pages_.erase(oldest);
+  }
 }
 
 TTF_Font* TextAtlases::open_face(Faces& f, int i) {
@@ -184,42 +292,83 @@ TTF_Font* TextAtlases::open_face(Faces& f, int i) {
   return f.font[i].get();
 }
 
-int TextAtlases::new_page(int px) {
-  Page p;
-  p.px = px;
-  p.side = page_side(px);
-  p.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    p.side, p.side));
-  if (!p.texture) {
+TexturePtr TextAtlases::make_texture(int side) {
+  TexturePtr t(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side));
+  if (!t) {
     log_error(std::string("cannot make a glyph atlas: ") + SDL_GetError());
-    return -1;
+    return t;
   }
   // The software renderer's textures start cleared; a GPU texture's contents are undefined.
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
-    std::vector<uint32_t> clear(static_cast<size_t>(p.side) * p.side, 0);
-    SDL_UpdateTexture(p.texture.get(), nullptr, clear.data(), p.side * 4);
+    std::vector<uint32_t> clear(static_cast<size_t>(side) * side, 0);
+    SDL_UpdateTexture(t.get(), nullptr, clear.data(), side * 4);
   }
-  SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
-  pages_.push_back(std::move(p));
-  int id = static_cast<int>(pages_.size()) - 1;
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  return t;
+}
+
+// After a resize, the first page the new size needs lets go of every page and font size that
+// nothing has used since: those of the old size. A label not drawn since still finds its page.
+void TextAtlases::release_old_sizes() {
+  if (!release_old_) return;
+  release_old_ = false;
+  for (auto& [id, p] : pages_) {
+    if (!p.texture || p.used > resized_at_) continue;
+    p.texture.reset();
+    resident_bytes_ -= bytes_of(p.side);
+    if (auto c = current_page_.find(p.px); c != current_page_.end() && c->second == id)
+      current_page_.erase(c);
+  }
+  std::erase_if(faces_, [&](const auto& f) { return f.second.used <= resized_at_; });
+}
+
+int TextAtlases::new_page(int px) {
+  release_old_sizes();
+  Page p;
+  p.px = px;
+  p.side = page_side(px);
+  p.used = ++clock_;
+  make_room(bytes_of(p.side), px);
+  p.texture = make_texture(p.side);
+  if (!p.texture) return -1;
+  resident_bytes_ += bytes_of(p.side);
+  int id = next_page_++;
+  pages_.emplace(id, std::move(p));
   current_page_[px] = id;
   return id;
 }
 
-bool TextAtlases::rasterize(Page& page, Faces& faces, char32_t cp, int face, Glyph& g) {
-  TTF_Font* font = faces.font[face].get();
-  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return true;
-  g.advance = static_cast<float>(advance);
-  if (is_space(cp) || maxx <= minx || maxy <= miny) return true;
+// A label still draws with a page whose pixels went: its glyphs go back where they were.
+bool TextAtlases::restore(Page& page) {
+  make_room(bytes_of(page.side), page.px);
+  TexturePtr t = make_texture(page.side);
+  if (!t) return false;
+  Faces* faces = faces_for(page.px);
+  const float side = static_cast<float>(page.side);
+  for (const auto& [key, g] : page.glyphs) {
+    if (!g.ink) continue;
+    TTF_Font* font = open_face(*faces, static_cast<int>(key % 2));
+    Ink ink;
+    if (!font || !render_ink(font, static_cast<char32_t>(key / 2), ink)) continue;
+    SDL_Rect dst{static_cast<int>(std::lround(g.u0 * side)),
+                 static_cast<int>(std::lround(g.v0 * side)), ink.w, ink.h};
+    SDL_UpdateTexture(t.get(), &dst, ink.pixels(), ink.surface->pitch);
+  }
+  page.texture = std::move(t);
+  resident_bytes_ += bytes_of(page.side);
+  return true;
+}
+
+// Renders one glyph and finds its inked pixels: the rendered cell is a whole line high.
+bool TextAtlases::render_ink(TTF_Font* font, char32_t cp, Ink& ink) {
   SurfacePtr s(TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255}));
-  if (!s) return true;
+  if (!s) return false;
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
     s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!s) return true;
-  // Keep only the inked pixels: the rendered cell is a whole line high.
+  if (!s) return false;
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
   for (int y = 0; y < s->h; ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
@@ -231,8 +380,25 @@ bool TextAtlases::rasterize(Page& page, Faces& faces, char32_t cp, int face, Gly
       }
     }
   }
-  if (x1 < 0) return true;
-  int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (x1 < 0) return false;
+  ink.x0 = x0;
+  ink.y0 = y0;
+  ink.w = x1 - x0 + 1;
+  ink.h = y1 - y0 + 1;
+  ink.surface = std::move(s);
+  return true;
+}
+
+bool TextAtlases::rasterize(Page& page, Faces& faces, char32_t cp, int face, Glyph& g) {
+  TTF_Font* font = faces.font[face].get();
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return true;
+  g.advance = static_cast<float>(advance);
+  if (is_space(cp) || maxx <= minx || maxy <= miny) return true;
+  Ink ink;
+  if (!render_ink(font, cp, ink)) return true;
+  const SDL_Surface* s = ink.surface.get();
+  const int x0 = ink.x0, y0 = ink.y0, w = ink.w, h = ink.h;
   // Shelf packing with a clear pixel between glyphs, so filtering never bleeds a neighbour in.
   if (page.shelf_x + w + 1 > page.side) {
     page.shelf_y += page.shelf_h + 1;
@@ -243,9 +409,7 @@ bool TextAtlases::rasterize(Page& page, Faces& faces, char32_t cp, int face, Gly
   SDL_Rect dst{page.shelf_x, page.shelf_y, w, h};
   page.shelf_x += w + 1;
   page.shelf_h = std::max(page.shelf_h, h);
-  const uint8_t* src = static_cast<const uint8_t*>(s->pixels) +
-                       static_cast<ptrdiff_t>(y0) * s->pitch + static_cast<ptrdiff_t>(x0) * 4;
-  SDL_UpdateTexture(page.texture.get(), &dst, src, s->pitch);
+  SDL_UpdateTexture(page.texture.get(), &dst, ink.pixels(), s->pitch);
   g.ink = true;
   // The cell's left edge sits at the pen unless the glyph reaches left of it; its top is the
   // face's ascent above the baseline unless SDL_ttf grew the cell for a tall glyph.
@@ -363,6 +527,12 @@ int TextAtlases::layout(std::string_view text, const TextStyle& style, float box
   for_each_code_point(text, [&](char32_t cp) { chars_.push_back({cp, {}, 0, -1}); });
   if (chars_.empty()) return -1;
 
+  if (scale != scale_) {
+    // A new screen size: from now on the labels drawn lay out at new sizes.
+    scale_ = scale;
+    resized_at_ = clock_;
+    release_old_ = true;
+  }
   int px = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, kMaxPixelSize);
   Faces* faces = style.size > 0 ? faces_for(px) : nullptr;
   int first = style.cjk ? kCjk : kLatin;
@@ -377,12 +547,13 @@ int TextAtlases::layout(std::string_view text, const TextStyle& style, float box
     out.resize(chars_.size() * 4, TextVertex{{0, 0}, {0, 0}, style.color});
     return -1;
   }
-  if (!fill_glyphs(pages_[page], *faces, first)) {
+  pages_.at(page).used = ++clock_;
+  if (!fill_glyphs(pages_.at(page), *faces, first)) {
     // This page is full: start the next one and put the whole text there.
     int next = new_page(px);
     if (next >= 0) {
       page = next;
-      if (!fill_glyphs(pages_[page], *faces, first) && !warned_full_) {
+      if (!fill_glyphs(pages_.at(page), *faces, first) && !warned_full_) {
         warned_full_ = true;
         log_warning(
             "text has more distinct characters than one glyph atlas holds; some are not drawn");

@@ -1862,8 +1862,9 @@ def winch(crank=False, turned=False):
 
 def _winch(crank, turned):
     out = [mark("winch", 112, 352, 186, 296), mark("socket", 252, 456, 46, 38),
-           L(205, 0, 205, 430, IRON_D, lw(2.4))]
-    for y in range(10, 430, 22):
+           L(205, VENT44[1] + VENT44[3], 205, 430, IRON_D, lw(2.4))]
+    # the chain runs up to the roof vent above
+    for y in range(VENT44[1] + VENT44[3] + 14, 430, 22):
         out.append(E(205, y, 6, 10, "none", st=IRON_L, sw=lw(1)))
     out += [R(120, 360, 170, 280, "#6a6f78", rx=10), C(140, 380, 6, IRON_L), C(270, 380, 6, IRON_L),
             C(140, 620, 6, IRON_L), C(270, 620, 6, IRON_L),
@@ -1976,7 +1977,6 @@ def vent44(open_):
         out += [R(x, y, w, h, "#4a5a78"), L(x + w / 2, y, x + w / 2, y + h, IRON_D, lw(1.2)),
                 blob(x + w / 2, y + h / 2, w * 0.46, h * 0.42, "vent44snow", SNOW, op=0.95,
                      st="#c9d8e6")]
-    out.append(L(WINCH_DX + 205, y + h + 10, WINCH_DX + 205, 360, IRON_D, lw(2.4)))
     return out
 
 
@@ -1999,9 +1999,9 @@ def wall_winch(crank=True, turned=True, frond_=False, box_open=False, inner_open
 
 
 def winch_wall_shut():
-    """Kesi2 on the winch wall: the vent shut under snow, and the frond over the winch, whose
-    crank may or may not be on yet."""
-    return vent44(False) + [frond()]
+    """Kesi2 on the winch wall: the vent shut under snow, the winch not wound, and a frond over
+    it, whose crank may or may not be on yet."""
+    return vent44(False) + [winch(False, False), frond()]
 
 
 # --- the glass roof, looking up ---------------------------------------------------------------

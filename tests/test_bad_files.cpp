@@ -431,5 +431,57 @@ TEST_P(DamagedContentTest, ThePlayerSeesWhatIsWrongAndTheSaveIsUntouched) {
   EXPECT_EQ(store_rows(store), before);
 }
 
+// Rows of a form the game never writes under its keys: a BLOB key spelled like veskflag081 next
+// to the text one, and a text value. Only the game's own rows are read; the next save removes
+// the others.
+TEST(BadStoredValues, RowsOfAnotherTypeAreNotReadAndTheNextSaveRemovesThem) {
+  TempFolder dir;
+  const std::string path = dir.file("store.sqlite");
+  open_store(path);  // a real, empty store file
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "INSERT INTO kv VALUES('veskflag081', 1), (CAST('veskflag081' AS BLOB), 0), "
+                   "(CAST('veskflag082' AS BLOB), 1), ('veskflag083', 'yes')",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK)
+      << sqlite3_errmsg(db);
+
+  LogRecorder errors;
+  std::unique_ptr<Store> store = open_store(path);
+  Services services;
+  services.store = store.get();
+  World world(services);
+  world.create_object("FlagStore").add<veskFlagManager>();
+  load_progress(world);
+  veskFlagManager* progress = veskFlagManager::Instance(world);
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->flags[81]) << "the BLOB twin answered for the game's own row";
+  EXPECT_FALSE(progress->flags[82]);
+  EXPECT_FALSE(progress->flags[83]);
+
+  progress->flags[82] = true;
+  save_progress(world);
+  ASSERT_TRUE(store->commit());
+  auto count = [db](const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const int64_t n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return n;
+  };
+  EXPECT_EQ(count("SELECT count(*) FROM kv WHERE typeof(key) <> 'text' OR typeof(value) <> "
+                  "'integer'"),
+            0);
+  EXPECT_EQ(count("SELECT count(*) FROM kv"), kProgressFlagCount);
+  sqlite3_close(db);
+  store.reset();
+  store = open_store(path);
+  EXPECT_EQ(store->get(progress_key(81)), 1);
+  EXPECT_EQ(store->get(progress_key(82)), 1);
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -282,6 +286,7 @@ TEST_P(BadFileTest, IsMovedAsideWithOneErrorAndAFreshStoreTakesOver) {
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
   EXPECT_EQ(read_bytes(path + ".bad-1"), original);
+  EXPECT_EQ(store->status(), StoreStatus::kStartedAfresh) << "the player is told";
 
   EXPECT_EQ(store->get("door"), 0);
   store->set("door", 1);
@@ -289,6 +294,7 @@ TEST_P(BadFileTest, IsMovedAsideWithOneErrorAndAFreshStoreTakesOver) {
   store.reset();
   store = open_store(path);
   EXPECT_EQ(store->get("door"), 1);
+  EXPECT_EQ(store->status(), StoreStatus::kReady);
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
@@ -375,17 +381,22 @@ TEST(StoreFile, OtherConnectionsSeeNoneOfAFrameBeforeCommitAndAllAfter) {
   TempDir dir;
   const std::string path = dir.file("store.sqlite");
   auto writer = open_store(path);
-  auto second = open_store(path);
   RawReader raw(path);
   for (int i = 0; i < 256; ++i) writer->set(key("k", i), i + 1);
   EXPECT_EQ(raw.sum_and_count("k"), std::make_pair(int64_t{0}, int64_t{0}));
   ASSERT_TRUE(writer->commit());
   EXPECT_EQ(raw.sum_and_count("k"), std::make_pair(int64_t{256 * 257 / 2}, int64_t{256}));
 
-  // A second store on the file catches up at its own next commit, the end of its frame.
-  ASSERT_TRUE(second->commit());
+  // Another program writing the file: the store catches up at its own next commit, the end of
+  // its frame.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE kv SET value = value + 1000", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  ASSERT_TRUE(writer->commit());
   int seen = 0;
-  for (int i = 0; i < 256; ++i) seen += second->get(key("k", i)) == i + 1;
+  for (int i = 0; i < 256; ++i) seen += writer->get(key("k", i)) == i + 1001;
   EXPECT_EQ(seen, 256);
 }
 
@@ -501,41 +512,6 @@ TEST(StoreFile, LockedCommitFailsKeepsItsWritesAndRetries) {
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
-// Another program holding the file locked while the game starts: the saved game cannot be read
-// now, but the file is neither moved aside nor changed, and it is all there at the next start.
-TEST(StoreFile, LockedAtOpenLeavesTheFileAloneAndRunsInMemory) {
-  TempDir dir;
-  const std::string path = dir.file("store.sqlite");
-  {
-    auto store = open_store(path);
-    store->set("door", 7);
-    ASSERT_TRUE(store->commit());
-  }
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK)
-      << sqlite3_errmsg(other);
-  const std::string before = read_bytes(path);
-
-  ErrorLog log;
-  auto store = open_store(path);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
-  EXPECT_FALSE(fs::exists(path + ".bad-1"));
-  store->set("door", 8);
-  EXPECT_TRUE(store->commit()) << "this run goes on in memory";
-  store.reset();
-
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_EQ(read_bytes(path), before);
-  store = open_store(path);
-  EXPECT_EQ(store->get("door"), 7);
-  EXPECT_EQ(log.lines.size(), 1u);
-}
-
 // --- Read-only folders ---------------------------------------------------------------------
 
 // Root ignores file permissions, so under root the body runs in a child that drops to nobody;
@@ -590,36 +566,395 @@ TEST(StoreReadOnly, ExistingStoreLoadsButCommitsFailAndKeepTheirWrites) {
   });
 }
 
-TEST(StoreReadOnly, NoFileRunsInMemoryWithOneError) {
-  as_ordinary_user([] {
-    TempDir dir;
-    const std::string path = dir.file("store.sqlite");
-    make_read_only(dir.path());
-    ErrorLog log;
-    auto store = open_store(path);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
-    store->set("door", 1);
-    EXPECT_TRUE(store->commit());
-    EXPECT_EQ(store->get("door"), 1);
-    EXPECT_EQ(log.lines.size(), 1u);
+// --- Stores that cannot be used as they are -------------------------------------------------
+
+// What a folder holds: each name with a regular file's size and hash, or the kind of anything
+// else.
+std::map<std::string, std::string> listing(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const fs::file_status st = e.symlink_status(ec);
+    const std::string name = e.path().filename().string();
+    const std::string bytes = fs::is_regular_file(st) ? read_bytes(e.path().string()) : "";
+    out[name] = fs::is_regular_file(st)
+                    ? std::to_string(bytes.size()) + " bytes, hash " +
+                          std::to_string(std::hash<std::string>{}(bytes))
+                    : "<kind " + std::to_string(static_cast<int>(st.type())) + ">";
+  }
+  return out;
+}
+
+// Keeps something alive while the store opens: another program's connection, another copy.
+using Holder = std::shared_ptr<void>;
+Holder nothing_held() { return std::make_shared<int>(0); }
+
+void make_store_with_door(const std::string& path, int64_t door) {
+  auto store = open_store(path);
+  store->set("door", door);
+  ASSERT_TRUE(store->commit());
+}
+
+Holder exclusive_connection(const std::string& path) {
+  sqlite3* other = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+  return Holder(other, [](void* db) {
+    sqlite3_exec(static_cast<sqlite3*>(db), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(static_cast<sqlite3*>(db));
   });
 }
 
-TEST(StoreReadOnly, BadFileStaysInPlaceAndTheRunIsInMemory) {
+// A small file system of its own, filled up after the store was made (root only: it mounts).
+Holder full_disk(const std::string& dir, std::string& path) {
+  const std::string disk = dir + "/disk";
+  fs::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) return nullptr;
+  struct Unmount {
+    explicit Unmount(std::string d) : disk(std::move(d)) {}
+    ~Unmount() { umount2(disk.c_str(), MNT_DETACH); }
+    std::string disk;
+  };
+  Holder unmount = std::make_shared<Unmount>(disk);
+  path = disk + "/store.sqlite";
+  make_store_with_door(path, 7);
+  const int fill = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const std::string block(4096, 'x');
+  for (int i = 0; i < 1000 && write(fill, block.data(), block.size()) > 0; ++i) {
+  }
+  close(fill);
+  return unmount;
+}
+
+struct UnusableStore {
+  const char* name;
+  // Puts in place what the store finds at path (which it may move); returns what must stay
+  // alive while the store opens, or nullptr when the case cannot be set up here.
+  std::function<Holder(const std::string& dir, std::string& path)> make;
+  StoreStatus status;
+  const char* says;      // in the store's error line
+  int64_t door = 0;      // what the store reads under "door"
+  bool as_user = false;  // the case needs file permissions, which root ignores
+  // SQLite may leave an empty -wal and a -shm of a few bytes, its own, never the player's.
+  bool may_leave_companions = false;
+};
+
+const UnusableStore kUnusableStores[] = {
+    {"Folder",
+     [](const std::string&, std::string& p) {
+       fs::create_directory(p);
+       return nothing_held();
+     },
+     StoreStatus::kNotAFile, "is a folder"},
+    {"NamedPipe",
+     [](const std::string&, std::string& p) {
+       EXPECT_EQ(mkfifo(p.c_str(), 0600), 0);
+       return nothing_held();
+     },
+     StoreStatus::kNotAFile, "is a named pipe"},
+    {"LinkToDevNull",
+     [](const std::string&, std::string& p) {
+       fs::create_symlink("/dev/null", p);
+       return nothing_held();
+     },
+     StoreStatus::kNotAFile, "is a device"},
+    {"Unreadable",
+     [](const std::string&, std::string& p) {
+       make_store_with_door(p, 7);
+       fs::permissions(p, fs::perms::none);
+       return nothing_held();
+     },
+     StoreStatus::kNoAccess, "Permission denied", 0, true},
+    {"KvTableWithoutItsKey",
+     [](const std::string&, std::string& p) {
+       make_foreign_db(p,
+                       "PRAGMA application_id=1447383883; CREATE TABLE kv(key TEXT, value "
+                       "INTEGER); INSERT INTO kv VALUES('door', 7);");
+       return nothing_held();
+     },
+     StoreStatus::kDamaged, "in a form it cannot use"},
+    {"ViewNamedKv",
+     [](const std::string&, std::string& p) {
+       make_foreign_db(p,
+                       "PRAGMA application_id=1447383883; CREATE VIEW kv AS SELECT 'door' AS "
+                       "key, 7 AS value;");
+       return nothing_held();
+     },
+     StoreStatus::kDamaged, "its kv is a view"},
+    {"MadeByANewerVersion",
+     [](const std::string&, std::string& p) {
+       make_foreign_db(p,
+                       "PRAGMA application_id=1447383883; PRAGMA user_version=2; CREATE TABLE "
+                       "kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID; INSERT "
+                       "INTO kv VALUES('door', 7);");
+       return nothing_held();
+     },
+     StoreStatus::kDamaged, "newer version"},
+    {"LockedByAnotherProgram",
+     [](const std::string&, std::string& p) {
+       make_store_with_door(p, 7);
+       return exclusive_connection(p);
+     },
+     StoreStatus::kInUse, "database is locked"},
+    {"HeldByAnotherCopy",
+     [](const std::string&, std::string& p) {
+       make_store_with_door(p, 7);
+       return Holder(open_store(p));
+     },
+     StoreStatus::kInUse, "another copy of the game"},
+    {"ReadOnlyFolderWithoutAStore",
+     [](const std::string& dir, std::string&) {
+       make_read_only(dir);
+       return nothing_held();
+     },
+     StoreStatus::kReadOnly, "cannot be made", 0, true},
+    {"BadFileInAReadOnlyFolder",
+     [](const std::string& dir, std::string& p) {
+       write_bytes(p, random_bytes(4096));
+       make_read_only(dir);
+       return nothing_held();
+     },
+     StoreStatus::kDamaged, "cannot be moved aside", 0, true},
+    {"FullDisk", full_disk, StoreStatus::kDiskFull, "No space left on device", 0, false, true},
+};
+
+void PrintTo(const UnusableStore& c, std::ostream* out) { *out << c.name; }
+
+class UnusableStoreTest : public ::testing::TestWithParam<UnusableStore> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableStoreTest, ::testing::ValuesIn(kUnusableStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The player's file is never changed, moved or given company (a device gets no -journal beside
+// it), nothing is read that is not there, and no save pretends to reach the disk.
+TEST_P(UnusableStoreTest, LeavesTheFileAloneTellsWhyAndSavesNothing) {
+  const UnusableStore& c = GetParam();
+  auto body = [&c] {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite");
+    ErrorLog log;
+    const bool dev_null_had_company =
+        fs::exists("/dev/null-journal") || fs::exists("/dev/null-wal");
+    Holder held = c.make(dir.path(), path);
+    if (!held) GTEST_SKIP() << "cannot set the case up here (it mounts a file system)";
+    const std::string folder = fs::path(path).parent_path().string();
+    std::map<std::string, std::string> before = listing(folder);
+    log.lines.clear();
+    {
+      auto store = open_store(path);
+      EXPECT_EQ(store->status(), c.status);
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
+      EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+      EXPECT_EQ(store->get("door"), c.door);
+      store->set("door", 8);
+      EXPECT_FALSE(store->commit()) << "a save that reaches no disk must not succeed";
+      EXPECT_EQ(log.lines.size(), 2u);
+      EXPECT_EQ(store->get("door"), 8) << "the run goes on with what it set";
+    }
+    if (c.status == StoreStatus::kNotAFile) EXPECT_FALSE(fs::exists(path + ".lock"));
+    std::map<std::string, std::string> after = listing(folder);
+    for (const char* made : {".lock", "-wal", "-shm"}) {
+      const std::string name = std::string("store.sqlite") + made;
+      if (made[0] != '.' && (!c.may_leave_companions || before.count(name))) continue;
+      if (made[0] != '.') EXPECT_LT(fs::file_size(fs::path(folder) / name), 16u) << name;
+      after.erase(name);
+      before.erase(name);
+    }
+    EXPECT_EQ(after, before) << "changed, moved or made something beside the store";
+    if (!dev_null_had_company) {
+      EXPECT_FALSE(fs::exists("/dev/null-journal"));
+      EXPECT_FALSE(fs::exists("/dev/null-wal"));
+    }
+  };
+  if (c.as_user)
+    as_ordinary_user(body);
+  else
+    body();
+}
+
+// The lock is the process's, not the file's: a copy that ends (even killed) lets the next one in.
+TEST(StoreLock, TheNextCopyGetsTheStoreOnceTheFirstHasClosedIt) {
+  TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  ErrorLog log;
+  auto first = open_store(path);
+  first->set("door", 3);
+  ASSERT_TRUE(first->commit());
+  EXPECT_EQ(open_store(path)->status(), StoreStatus::kInUse);
+  first.reset();
+  auto next = open_store(path);
+  EXPECT_EQ(next->status(), StoreStatus::kReady);
+  EXPECT_EQ(next->get("door"), 3);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A link planted where the lock goes is never followed, and the store is not used.
+TEST(StoreLock, APlantedLinkIsNotFollowed) {
+  TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  const std::string target = dir.file("elsewhere");
+  write_bytes(target, "keep");
+  fs::create_symlink(target, path + ".lock");
+  ErrorLog log;
+  auto store = open_store(path);
+  EXPECT_EQ(store->status(), StoreStatus::kCannotOpen);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("symbolic link"), std::string::npos) << log.lines[0];
+  EXPECT_EQ(read_bytes(target), "keep");
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// --- Read-only stores read their newest save ------------------------------------------------
+
+// A store whose last commit sits in its log, as a kill (or a folder made read-only under a
+// running game) leaves it: door is 1 in the main file and 2 in the log, with no -shm.
+void make_store_with_a_log(const std::string& path) {
+  make_store_with_door(path, 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(
+      sqlite3_exec(db, "UPDATE kv SET value = 2 WHERE key = 'door'", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  fs::remove(path + "-shm");
+  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
+TEST(StoreReadOnly, ReadsTheNewestCommitLogIncludedAndMakesNothing) {
+  for (bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+    as_ordinary_user([folder] {
+      TempDir dir, temp;
+      const std::string path = dir.file("store.sqlite");
+      make_store_with_a_log(path);
+      if (folder)
+        make_read_only(dir.path());
+      else
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+      std::map<std::string, std::string> before = listing(dir.path());
+      before.erase("store.sqlite.lock");
+      const char* old_tmp = std::getenv("TMPDIR");
+      const std::string saved_tmp = old_tmp ? old_tmp : "";
+      setenv("TMPDIR", temp.path().c_str(), 1);  // where the private copy is read
+      ErrorLog log;
+      {
+        auto store = open_store(path);
+        EXPECT_EQ(store->status(), StoreStatus::kReadOnly) << log.lines.front();
+        EXPECT_EQ(store->get("door"), 2) << "the save in the log is the newest";
+        store->set("door", 3);
+        EXPECT_FALSE(store->commit());
+      }
+      if (old_tmp)
+        setenv("TMPDIR", saved_tmp.c_str(), 1);
+      else
+        unsetenv("TMPDIR");
+      std::map<std::string, std::string> after = listing(dir.path());
+      after.erase("store.sqlite.lock");
+      EXPECT_EQ(after, before) << "a read-only store got company (a read-only -shm, say)";
+      EXPECT_TRUE(listing(temp.path()).empty()) << "the private copy was left behind";
+      EXPECT_EQ(log.lines.size(), 2u) << log.lines.front();
+    });
+  }
+}
+
+// An earlier build, finding the store read-only, left -wal and -shm read-only beside it; once
+// the store is writable again they must not refuse every save.
+TEST(StoreReadOnly, CompanionsLeftReadOnlyByAnEarlierRunRecover) {
   as_ordinary_user([] {
     TempDir dir;
     const std::string path = dir.file("store.sqlite");
-    write_bytes(path, random_bytes(4096));
-    make_read_only(dir.path());
+    make_store_with_a_log(path);
+    sqlite3* db = nullptr;  // leaves a -shm, as any reader of a WAL store does
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "SELECT * FROM kv", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    for (const char* suffix : {"-wal", "-shm"}) {
+      ASSERT_TRUE(fs::exists(path + suffix)) << suffix;
+      fs::permissions(path + suffix, fs::perms::owner_read | fs::perms::group_read);
+    }
     ErrorLog log;
-    auto store = open_store(path);
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(read_bytes(path), random_bytes(4096));
-    store->set("door", 1);
-    EXPECT_TRUE(store->commit());
-    EXPECT_EQ(store->get("door"), 1);
+    {
+      auto store = open_store(path);
+      EXPECT_EQ(store->status(), StoreStatus::kReady);
+      EXPECT_EQ(store->get("door"), 2);
+      store->set("door", 3);
+      EXPECT_TRUE(store->commit());
+    }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(open_store(path)->get("door"), 3);
   });
+}
+
+// --- Store files removed while the game runs ------------------------------------------------
+
+struct Removal {
+  const char* name;
+  std::function<void(const std::string& dir, const std::string& path)> remove;
+  int64_t consent;  // what the file at the path holds under gd000 afterwards
+};
+
+const Removal kRemovals[] = {
+    // The save goes into a new file with everything the run knows, consent included.
+    {"StoreFiles",
+     [](const std::string&, const std::string& p) {
+       for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(p + suffix);
+     },
+     1},
+    {"TheWholeFolder",
+     [](const std::string& dir, const std::string&) {
+       for (const fs::directory_entry& e : fs::directory_iterator(dir)) fs::remove(e.path());
+     },
+     1},
+    // A store put in its place (a backup, say) keeps what it holds; this save goes over it.
+    {"ReplacedByAnotherStore",
+     [](const std::string& dir, const std::string& p) {
+       const std::string other = dir + "/backup.sqlite";
+       make_foreign_db(other,
+                       "PRAGMA application_id=1447383883; PRAGMA user_version=1; CREATE TABLE "
+                       "kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID; "
+                       "INSERT INTO kv VALUES('gd000', 5), ('door', 9);");
+       for (const char* suffix : {"-wal", "-shm"}) fs::remove(p + suffix);
+       fs::rename(other, p);
+     },
+     5},
+};
+
+void PrintTo(const Removal& r, std::ostream* out) { *out << r.name; }
+
+class RemovedWhileOpenTest : public ::testing::TestWithParam<Removal> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovedWhileOpenTest, ::testing::ValuesIn(kRemovals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(RemovedWhileOpenTest, TheNextSaveGoesToTheFileAtThePath) {
+  TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  ErrorLog log;
+  auto store = open_store(path);
+  store->set("gd000", 1);
+  store->set("door", 1);
+  ASSERT_TRUE(store->commit());
+  GetParam().remove(dir.path(), path);
+
+  store->set("door", 2);
+  ASSERT_TRUE(store->commit());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("removed or replaced"), std::string::npos) << log.lines[0];
+  RawReader raw(path);
+  EXPECT_EQ(raw.sum_and_count("door"), std::make_pair(int64_t{2}, int64_t{1}));
+  EXPECT_EQ(raw.sum_and_count("gd000"), std::make_pair(GetParam().consent, int64_t{1}));
+  EXPECT_EQ(store->get("gd000"), GetParam().consent);
+  store->set("door", 3);
+  ASSERT_TRUE(store->commit());
+  EXPECT_EQ(raw.sum_and_count("door").first, 3);
+  EXPECT_EQ(log.lines.size(), 1u) << "said once";
+  EXPECT_EQ(open_store(path)->status(), StoreStatus::kInUse) << "the lock was taken again";
 }
 
 // --- Where the store lives -----------------------------------------------------------------

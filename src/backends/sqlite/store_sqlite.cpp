@@ -1,8 +1,12 @@
 #include "backends/sqlite/store_sqlite.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +14,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -24,9 +29,11 @@ namespace fs = std::filesystem;
 // else's file, however harmless it looks.
 constexpr int32_t kApplicationId = 0x5645534B;
 constexpr int kSchemaVersion = 1;
-// A second copy of the game holding the write lock gets this long before a commit gives up; the
-// writes stay pending and the next commit tries again.
+// Another program holding the write lock gets this long before a commit gives up; the writes
+// stay pending and the next commit tries again.
 constexpr int kBusyTimeoutMs = 100;
+
+std::string errno_text(int e) { return std::generic_category().message(e); }
 
 // This frame's writes in order of first set. A frame touches few keys, so a flat vector searched
 // front to back (by hash first, keys sharing long prefixes) beats a map; slots past count_ keep
@@ -79,6 +86,7 @@ using Values = std::map<std::string, int64_t, std::less<>>;
 // than the lookup.
 class BufferedStore : public Store {
  public:
+  explicit BufferedStore(Values values = {}) : values_(std::move(values)) {}
   int64_t get(std::string_view key) final {
     if (const int64_t* value = pending_.find(key)) return *value;
     auto it = values_.find(key);
@@ -107,7 +115,7 @@ class BufferedStore : public Store {
   bool has_pending() const final { return retry_ && !pending_.empty(); }
 
  protected:
-  // Catches up with commits made elsewhere, such as another copy of the game on the same file.
+  // Catches up with commits made elsewhere, such as another program writing the file.
   virtual void refresh() = 0;
   // Stores all of writes or none of them; logs and returns false for none.
   virtual bool save(std::span<const PendingWrites::Write> writes) = 0;
@@ -124,6 +132,136 @@ class MemoryStore final : public BufferedStore {
  protected:
   void refresh() override {}
   bool save(std::span<const PendingWrites::Write>) override { return true; }
+};
+
+// A file descriptor, closed with its owner.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = std::exchange(o.fd_, -1);
+    }
+    return *this;
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The lock beside the store that keeps a second copy of the game off it: PATH.lock, held with
+// flock for as long as the store is open, released by the kernel however the process ends.
+struct Lock {
+  enum State {
+    kHeld,
+    kUnlocked,     // the file system has no locks: carry on, as SQLite does there
+    kInUse,        // another copy holds it
+    kFolderFixed,  // the folder cannot be written (no lock file can be made there)
+    kRefused,      // anything else; why says what
+  };
+  State state = kRefused;
+  Fd fd;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  int error = 0;
+  std::string why;
+};
+
+Lock take_lock(const std::string& store_path) {
+  const std::string path = store_path + ".lock";
+  Lock lock;
+  // A lock file that is removed and made again between the open and the flock would let two
+  // copies each hold a lock; the one that counts is on the file the path names afterwards.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    // Never follows a planted link, never blocks on a planted pipe, never leaks into children.
+    Fd fd(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+               0600));
+    if (!fd) {
+      lock.error = errno;
+      if (lock.error == EACCES || lock.error == EROFS || lock.error == EPERM) {
+        lock.state = Lock::kFolderFixed;
+        lock.why = "cannot make " + path + ": " + errno_text(lock.error);
+      } else if (lock.error == ELOOP) {
+        lock.why = path + " is a symbolic link, which is never followed";
+      } else {
+        lock.why = "cannot make " + path + ": " + errno_text(lock.error);
+      }
+      return lock;
+    }
+    struct stat held {};
+    if (fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) {
+      lock.why = path + " is not a plain file";
+      return lock;
+    }
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      lock.error = errno;
+      if (lock.error == EWOULDBLOCK) {
+        lock.state = Lock::kInUse;
+        lock.why = "another copy of the game holds " + path;
+        return lock;
+      }
+      if (lock.error == EINTR) continue;
+      lock.state = Lock::kUnlocked;
+      lock.why = "cannot lock " + path + ": " + errno_text(lock.error);
+      lock.fd = std::move(fd);
+      return lock;
+    }
+    struct stat named {};
+    if (stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      lock.state = Lock::kHeld;
+      lock.fd = std::move(fd);
+      lock.dev = held.st_dev;
+      lock.ino = held.st_ino;
+      return lock;
+    }
+  }
+  lock.state = Lock::kInUse;
+  lock.why = path + " keeps being replaced";
+  return lock;
+}
+
+// Still held on the file the lock path names (a player emptying the folder removes it too).
+bool lock_still_named(const Lock& lock, const std::string& store_path) {
+  if (lock.state != Lock::kHeld) return true;
+  struct stat named {};
+  return stat((store_path + ".lock").c_str(), &named) == 0 && named.st_dev == lock.dev &&
+         named.st_ino == lock.ino;
+}
+
+// A store whose saves cannot reach the disk this run: it serves what could be read, if
+// anything, and each save fails with one error line, so the game can say so.
+class UnsavedStore final : public BufferedStore {
+ public:
+  UnsavedStore(StoreStatus status, std::string path, std::string why, Values values, Lock lock)
+      : BufferedStore(std::move(values)),
+        status_(status),
+        path_(std::move(path)),
+        why_(std::move(why)),
+        lock_(std::move(lock)) {}
+  StoreStatus status() const override { return status_; }
+
+ protected:
+  void refresh() override {}
+  bool save(std::span<const PendingWrites::Write> writes) override {
+    log_error("store: cannot commit " + std::to_string(writes.size()) + " writes to " + path_ +
+              ": " + why_);
+    return false;
+  }
+
+ private:
+  StoreStatus status_;
+  std::string path_;
+  std::string why_;
+  Lock lock_;
 };
 
 struct CloseDb {
@@ -160,90 +298,57 @@ int run_sql(sqlite3* db, const char* sql, std::string* first = nullptr) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-class SqliteStore final : public BufferedStore {
- public:
-  // Prepares the statements every frame reuses and reads the table; null (with *code and *why
-  // set) if that fails.
-  static std::unique_ptr<SqliteStore> create(Db db, std::string path, int* code, std::string* why) {
-    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(std::move(db), std::move(path)));
-    sqlite3* handle = store->db_.get();
+// An open database with the statements every frame reuses.
+struct Connection {
+  Db db;
+  Stmt upsert, begin, commit, rollback, select_all, data_version, delete_foreign;
+
+  int prepare() {
     const std::pair<Stmt*, const char*> statements[] = {
-        {&store->upsert_,
+        {&upsert,
          "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
          "excluded.value"},
-        {&store->begin_, "BEGIN IMMEDIATE"},
-        {&store->commit_, "COMMIT"},
-        {&store->rollback_, "ROLLBACK"},
-        {&store->select_all_, "SELECT key, value FROM kv"},
-        {&store->data_version_, "PRAGMA data_version"},
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+        // Only rows of the form the game writes count: a BLOB key spelled like one of ours
+        // must not answer for it.
+        {&select_all,
+         "SELECT key, value, typeof(key) = 'text' AND typeof(value) = 'integer' "
+         "FROM kv"},
+        {&data_version, "PRAGMA data_version"},
+        {&delete_foreign,
+         "DELETE FROM kv WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer'"},
     };
     for (const auto& [stmt, sql] : statements) {
       sqlite3_stmt* raw = nullptr;
-      *code = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+      const int rc =
+          sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
       stmt->reset(raw);
-      if (*code != SQLITE_OK) break;
+      if (rc != SQLITE_OK) return rc;
     }
-    if (*code == SQLITE_OK) *code = store->read_version(&store->version_);
-    if (*code == SQLITE_OK) *code = store->read_all(store->values());
-    if (*code != SQLITE_OK) {
-      *why = sqlite3_errmsg(handle);
-      return nullptr;
-    }
-    return store;
+    return SQLITE_OK;
   }
-
-  bool read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
-
- protected:
-  void refresh() override {
-    int64_t version = 0;
-    int rc = read_version(&version);
-    if (rc == SQLITE_OK && version == version_) return;
-    Values fresh;
-    if (rc == SQLITE_OK) rc = read_all(fresh);
-    if (rc == SQLITE_OK) {
-      values().swap(fresh);
-      version_ = version;
-      refresh_failing_ = false;
-    } else if (!refresh_failing_) {
-      refresh_failing_ = true;  // said once: a broken read would otherwise repeat every frame
-      log_error("store: cannot read " + path_ + ": " + sqlite3_errmsg(db_.get()));
-    }
-  }
-
-  bool save(std::span<const PendingWrites::Write> writes) override {
-    sqlite3_stmt* upsert = upsert_.get();
-    int rc = step_once(begin_.get());
-    for (size_t i = 0; rc == SQLITE_DONE && i < writes.size(); ++i) {
-      const std::string& key = writes[i].key;
-      sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      sqlite3_bind_int64(upsert, 2, writes[i].value);
-      rc = step_once(upsert);
-    }
-    if (rc == SQLITE_DONE) rc = step_once(commit_.get());
-    if (rc == SQLITE_DONE) return true;
-    const std::string why = sqlite3_errmsg(db_.get());
-    if (!sqlite3_get_autocommit(db_.get())) step_once(rollback_.get());
-    log_error("store: cannot commit " + std::to_string(writes.size()) + " writes to " + path_ +
-              ": " + why + " (kept for the next commit)");
-    return false;
-  }
-
- private:
-  SqliteStore(Db db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
 
   // PRAGMA data_version moves whenever another connection commits to the file.
   int read_version(int64_t* version) {
-    sqlite3_stmt* stmt = data_version_.get();
+    sqlite3_stmt* stmt = data_version.get();
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) *version = sqlite3_column_int64(stmt, 0);
     sqlite3_reset(stmt);
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
   }
-  int read_all(Values& values) {
-    sqlite3_stmt* stmt = select_all_.get();
+
+  // The game's own rows into values; *foreign tells whether other rows are there.
+  int read_all(Values& values, bool* foreign) {
+    sqlite3_stmt* stmt = select_all.get();
     int rc;
+    *foreign = false;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (sqlite3_column_int(stmt, 2) == 0) {
+        *foreign = true;
+        continue;
+      }
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
       values.insert_or_assign(
           std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
@@ -252,25 +357,25 @@ class SqliteStore final : public BufferedStore {
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
-
-  Db db_;
-  std::string path_;
-  Stmt upsert_, begin_, commit_, rollback_, select_all_, data_version_;
-  int64_t version_ = 0;
-  bool refresh_failing_ = false;
 };
 
 // What opening a file found.
 enum class Fault {
   kNone,
-  kNotOurs,   // something else lives there: move it aside
-  kUnusable,  // it cannot be opened or written (permissions, I/O, locked): leave it alone
+  kNotOurs,        // something else lives there, or it is damaged: move it aside
+  kNotUnderstood,  // marked as ours, but its table is not one this build can use: leave it
+  kUnusable,       // it cannot be opened or written (permissions, I/O, locked): leave it alone
 };
 
 struct Opened {
-  std::unique_ptr<SqliteStore> store;
+  Connection conn;
+  Values values;
+  bool foreign_rows = false;
+  int64_t version = 0;
+  bool created = false;  // the schema was made just now
   Fault fault = Fault::kNone;
   int code = SQLITE_OK;
+  int sys_errno = 0;
   std::string why;
 };
 
@@ -279,11 +384,21 @@ Fault fault_of(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Fault::kNotOurs : Fault::kUnusable;
 }
 
-Opened unusable(int code, sqlite3* db) {
-  return {nullptr, fault_of(code), code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+Opened failed(Fault fault, int code, sqlite3* db, std::string why = {}) {
+  Opened o;
+  o.fault = fault;
+  o.code = code;
+  o.sys_errno = db ? sqlite3_system_errno(db) : 0;
+  o.why = !why.empty() ? std::move(why) : db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  // "disk I/O error" alone does not tell a full disk from a broken one.
+  if (o.sys_errno != 0) o.why += ": " + errno_text(o.sys_errno);
+  return o;
 }
-
-Opened not_ours(std::string why) { return {nullptr, Fault::kNotOurs, SQLITE_OK, std::move(why)}; }
+Opened unusable(int code, sqlite3* db) { return failed(fault_of(code), code, db); }
+Opened not_ours(std::string why) { return failed(Fault::kNotOurs, SQLITE_OK, nullptr, why); }
+Opened not_understood(std::string why) {
+  return failed(Fault::kNotUnderstood, SQLITE_OK, nullptr, why);
+}
 
 std::string uri_escape(std::string_view path) {
   std::string out;
@@ -300,80 +415,241 @@ std::string uri_escape(std::string_view path) {
   return out;
 }
 
-// Opens path and checks it is this game's store, creating the schema in a blank database.
-// immutable opens it read-only without the WAL index, for a folder where none can be created.
-Opened open_file(const std::string& path, bool immutable) {
+enum class Mode {
+  kWrite,      // the store itself, read-write; a blank file gets the schema
+  kImmutable,  // read-only, creating nothing beside the file, without its log
+  kCopy,       // a private copy of the file and its log, read and then thrown away
+};
+
+// Opens path and checks it is this game's store, creating the schema in a blank database when
+// mode is kWrite. A blank file opened any other way holds nothing yet: no connection, no values.
+Opened open_file(const std::string& path, Mode mode) {
+  const bool write = mode == Mode::kWrite;
+  const bool immutable = mode == Mode::kImmutable;
   // No mutexes: a store belongs to the main thread.
   const std::string name = immutable ? "file:" + uri_escape(path) + "?immutable=1" : path;
   const int flags = SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                                                     : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                                           : write   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                     : SQLITE_OPEN_READWRITE);
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) return unusable(rc, db.get());
+  sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   // Looking into someone else's WAL database must not fold its log into it on close.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (write && sqlite3_db_readonly(db.get(), "main") == 1)
+    return failed(Fault::kUnusable, SQLITE_READONLY, nullptr, "it opens read-only");
 
+  // Whose it is: the mark and whether anything is in it are read, and a blank file gets the
+  // schema, in one transaction, so nothing committed in between can make a store that is being
+  // made look like someone else's.
+  if ((rc = run_sql(db.get(), write ? "BEGIN IMMEDIATE" : "BEGIN")) != SQLITE_OK)
+    return unusable(rc, db.get());
+  auto abandon = [&db](Opened result) {
+    if (!sqlite3_get_autocommit(db.get())) run_sql(db.get(), "ROLLBACK");
+    return result;
+  };
   std::string text;
   if ((rc = run_sql(db.get(), "PRAGMA application_id", &text)) != SQLITE_OK)
-    return unusable(rc, db.get());
+    return abandon(unusable(rc, db.get()));
   const long long app_id = std::strtoll(text.c_str(), nullptr, 10);
   if ((rc = run_sql(db.get(), "SELECT count(*) FROM sqlite_master", &text)) != SQLITE_OK)
-    return unusable(rc, db.get());
+    return abandon(unusable(rc, db.get()));
   const bool blank = text == "0";
 
-  if (app_id == 0 && blank && !immutable) {
-    // A new file, or one whose creation was cut short: nothing to lose.
-    if ((rc = run_sql(db.get(), "PRAGMA journal_mode=WAL")) != SQLITE_OK)
-      return unusable(rc, db.get());
-    const std::string schema =
-        "BEGIN IMMEDIATE;PRAGMA application_id=" + std::to_string(kApplicationId) +
-        ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-        ";CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER "
-        "NOT NULL) WITHOUT ROWID;COMMIT;";
-    if ((rc = sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-      Opened failed = unusable(rc, db.get());
-      if (!sqlite3_get_autocommit(db.get())) run_sql(db.get(), "ROLLBACK");
-      return failed;
-    }
+  Opened out;
+  if (app_id == 0 && blank) {
+    // A new file, or one whose making was cut short: nothing to lose.
+    if (!write) return abandon(Opened{});
+    const std::string schema = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                               ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                               ";CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER "
+                               "NOT NULL) WITHOUT ROWID;";
+    if ((rc = sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return abandon(unusable(rc, db.get()));
+    out.created = true;
   } else if (app_id != kApplicationId) {
-    return not_ours(app_id == 0
-                        ? "a SQLite database of something else"
-                        : "a SQLite database with application_id " + std::to_string(app_id));
+    return abandon(
+        not_ours(app_id == 0 ? "a SQLite database of something else"
+                             : "a SQLite database with application_id " + std::to_string(app_id)));
   }
+  if ((rc = run_sql(db.get(), "COMMIT")) != SQLITE_OK) return abandon(unusable(rc, db.get()));
 
-  // It claims to be ours: the table must be there and every page readable.
-  if ((rc = run_sql(db.get(), "SELECT key, value FROM kv LIMIT 0")) != SQLITE_OK) {
-    if (rc == SQLITE_ERROR)
-      return not_ours(std::string("marked as ours but ") + sqlite3_errmsg(db.get()));
-    return unusable(rc, db.get());
-  }
-  if ((rc = run_sql(db.get(), "PRAGMA quick_check", &text)) != SQLITE_OK)
-    return unusable(rc, db.get());
-  if (text != "ok") return not_ours("damaged: " + text);
-
-  if (!immutable) {
-    if ((rc = run_sql(db.get(), "PRAGMA journal_mode=WAL")) != SQLITE_OK)
+  if (!out.created) {
+    // It claims to be ours: the table must be there in a form this build can use (a newer
+    // version's store is left for that version), and every page readable.
+    if ((rc = run_sql(db.get(), "SELECT type FROM sqlite_master WHERE name = 'kv'", &text)) !=
+        SQLITE_OK)
       return unusable(rc, db.get());
+    if (text.empty()) return not_ours("marked as ours but without its table");
+    if (text != "table") return not_understood("its kv is a " + text + ", not a table");
+    if ((rc = run_sql(db.get(), "PRAGMA user_version", &text)) != SQLITE_OK)
+      return unusable(rc, db.get());
+    if (std::strtoll(text.c_str(), nullptr, 10) > kSchemaVersion)
+      return not_understood("made by a newer version of the game (schema " + text + ")");
+    if ((rc = run_sql(db.get(), "SELECT key, value FROM kv LIMIT 0")) != SQLITE_OK) {
+      if ((rc & 0xff) == SQLITE_ERROR) return not_understood(sqlite3_errmsg(db.get()));
+      return unusable(rc, db.get());
+    }
+    if ((rc = run_sql(db.get(), "PRAGMA quick_check", &text)) != SQLITE_OK)
+      return unusable(rc, db.get());
+    if (text != "ok") return not_ours("damaged: " + text);
+  }
+
+  sqlite3* handle = db.get();
+  out.conn.db = std::move(db);
+  if ((rc = out.conn.prepare()) != SQLITE_OK) {
+    // A kv table without its key takes no upsert.
+    if ((rc & 0xff) == SQLITE_ERROR) return not_understood(sqlite3_errmsg(handle));
+    return unusable(rc, handle);
+  }
+  // Only a store this build can use is switched to its journal.
+  if (write) {
+    if ((rc = run_sql(handle, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return unusable(rc, handle);
     // With WAL and synchronous=NORMAL a commit reaches the OS at COMMIT but is synced only at
     // checkpoints. Killing the process loses nothing committed and never tears a transaction;
     // an OS crash or power cut may lose the last few commits, but never tears one either (the
     // log's checksums drop a half-written commit). That trade keeps a commit off fsync.
-    if ((rc = run_sql(db.get(), "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
-      return unusable(rc, db.get());
+    if ((rc = run_sql(handle, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+      return unusable(rc, handle);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   }
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  Opened out;
-  out.store = SqliteStore::create(std::move(db), path, &rc, &text);
-  if (!out.store) return {nullptr, fault_of(rc), rc, text};
+  if ((rc = out.conn.read_version(&out.version)) != SQLITE_OK ||
+      (rc = out.conn.read_all(out.values, &out.foreign_rows)) != SQLITE_OK)
+    return unusable(rc, handle);
   return out;
 }
 
-bool is_nonempty_file(const std::string& path) {
+// What is at the store's path, looked at before SQLite opens anything there: SQLite would open
+// a folder, a pipe or a device and make its companions beside it.
+struct Probe {
+  bool exists = false;
+  bool writable = false;
+  bool refused = false;
+  StoreStatus status = StoreStatus::kReady;  // when refused
+  std::string why;
+};
+
+StoreStatus status_of(int code, int sys_errno) {
+  const int primary = code & 0xff;
+  if (sys_errno == ENOSPC || sys_errno == EDQUOT || primary == SQLITE_FULL)
+    return StoreStatus::kDiskFull;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return StoreStatus::kInUse;
+  if (sys_errno == EACCES || sys_errno == EPERM || primary == SQLITE_PERM || primary == SQLITE_AUTH)
+    return StoreStatus::kNoAccess;
+  if (sys_errno == EROFS || primary == SQLITE_READONLY) return StoreStatus::kReadOnly;
+  return StoreStatus::kCannotOpen;
+}
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+Probe probe(const std::string& path) {
+  Probe p;
+  auto refuse = [&p](StoreStatus status, std::string why) {
+    p.refused = true;
+    p.status = status;
+    p.why = std::move(why);
+    return p;
+  };
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    const int e = errno;
+    if (e == ENOENT) return p;  // nothing there yet: a first start
+    return refuse(status_of(SQLITE_CANTOPEN, e), "cannot be looked at (" + errno_text(e) + ")");
+  }
+  p.exists = true;
+  if (!S_ISREG(st.st_mode))
+    return refuse(StoreStatus::kNotAFile,
+                  std::string("is ") + kind_of(st.st_mode) + ", not a save file");
+  // Opening it tells what this user may do with it (a regular file opens without side effects);
+  // a second look through the descriptor catches a file swapped in between.
+  Fd fd(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  p.writable = static_cast<bool>(fd);
+  if (!fd) fd = Fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) {
+    const int e = errno;
+    return refuse(e == EACCES || e == EPERM ? StoreStatus::kNoAccess : status_of(SQLITE_OK, e),
+                  "cannot be read (" + errno_text(e) + ")");
+  }
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    return refuse(StoreStatus::kNotAFile, "is not a regular file");
+  return p;
+}
+
+bool folder_writable(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// A run that found the store read-only may have left its -wal and -shm read-only too (SQLite
+// makes them with the store's mode), and they would refuse every later save once the store is
+// writable again. They are this user's files: they get the store's mode back.
+void make_companions_writable(const std::string& path) {
+  struct stat db {};
+  if (stat(path.c_str(), &db) != 0 || !(db.st_mode & S_IWUSR)) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string name = path + suffix;
+    const Fd fd(open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & S_IWUSR))
+      continue;
+    if (fchmod(fd.get(), db.st_mode & 0666) == 0)
+      log_warning("store: " + name + " was left read-only; it has the store's mode again");
+  }
+}
+
+// A private copy of a store and its log, removed with the object.
+class PrivateCopy {
+ public:
+  explicit PrivateCopy(const std::string& path) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "vesk-read-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return;
+    dir_ = pattern;  // made 0700 by mkdtemp: nothing can be planted in it
+    file_ = dir_ + "/store.sqlite";
+    fs::copy_file(path, file_, ec);
+    if (!ec) fs::copy_file(path + "-wal", file_ + "-wal", ec);
+    if (ec) file_.clear();
+  }
+  ~PrivateCopy() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  PrivateCopy(const PrivateCopy&) = delete;
+  PrivateCopy& operator=(const PrivateCopy&) = delete;
+  // Empty if no copy could be made.
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string dir_, file_;
+};
+
+// The newest committed save, without making anything beside the file. SQLite reads a log only
+// through an index it keeps beside the file, which a folder that cannot be written cannot hold:
+// a log with commits in it is read from a private copy, a store without one as immutable.
+Opened read_without_writing(const std::string& path) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+  const std::string log = path + "-wal";
+  if (fs::is_regular_file(log, ec) && fs::file_size(log, ec) > 0 && !ec) {
+    const PrivateCopy copy(path);
+    if (!copy.file().empty()) {
+      Opened read = open_file(copy.file(), Mode::kCopy);
+      read.conn = Connection{};  // closed before the copy goes
+      return read;
+    }
+    log_warning("store: cannot copy " + path + " to read its log; reading it without the log");
+  }
+  return open_file(path, Mode::kImmutable);
 }
 
 bool exists(const std::string& path) {
@@ -410,46 +686,234 @@ std::string move_aside(const std::string& path, std::string* error) {
   return {};
 }
 
+class SqliteStore final : public BufferedStore {
+ public:
+  SqliteStore(Opened opened, std::string path, Lock lock, StoreStatus status)
+      : BufferedStore(std::move(opened.values)),
+        conn_(std::move(opened.conn)),
+        path_(std::move(path)),
+        lock_(std::move(lock)),
+        status_(status),
+        version_(opened.version),
+        foreign_rows_(opened.foreign_rows) {}
+  StoreStatus status() const override { return status_; }
+
+ protected:
+  void refresh() override {
+    if (!conn_.db) return;
+    int64_t version = 0;
+    int rc = conn_.read_version(&version);
+    if (rc == SQLITE_OK && version == version_) return;
+    Values fresh;
+    bool foreign = false;
+    if (rc == SQLITE_OK) rc = conn_.read_all(fresh, &foreign);
+    if (rc == SQLITE_OK) {
+      values().swap(fresh);
+      version_ = version;
+      foreign_rows_ = foreign;
+      refresh_failing_ = false;
+    } else if (!refresh_failing_) {
+      refresh_failing_ = true;  // said once: a broken read would otherwise repeat every frame
+      log_error("store: cannot read " + path_ + ": " + sqlite3_errmsg(conn_.db.get()));
+    }
+  }
+
+  bool save(std::span<const PendingWrites::Write> writes) override {
+    bool fresh = false;
+    if (!follow_the_path(&fresh)) return false;
+    sqlite3* db = conn_.db.get();
+    sqlite3_stmt* upsert = conn_.upsert.get();
+    auto put = [upsert](std::string_view key, int64_t value) {
+      sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(upsert, 2, value);
+      return step_once(upsert);
+    };
+    int rc = step_once(conn_.begin.get());
+    // A store made again after its file was removed gets everything this run knows, not only
+    // this frame's writes: the consent flags were saved long before the progress.
+    if (fresh)
+      for (auto it = values().begin(); rc == SQLITE_DONE && it != values().end(); ++it)
+        rc = put(it->first, it->second);
+    // Rows of a form the game never writes (a BLOB key spelled like one of ours) go at the
+    // first save after they were found.
+    if (rc == SQLITE_DONE && foreign_rows_) rc = step_once(conn_.delete_foreign.get());
+    for (size_t i = 0; rc == SQLITE_DONE && i < writes.size(); ++i)
+      rc = put(writes[i].key, writes[i].value);
+    if (rc == SQLITE_DONE) rc = step_once(conn_.commit.get());
+    if (rc == SQLITE_DONE) {
+      foreign_rows_ = false;
+      return true;
+    }
+    const std::string why = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) step_once(conn_.rollback.get());
+    log_error("store: cannot commit " + std::to_string(writes.size()) + " writes to " + path_ +
+              ": " + why + " (kept for the next commit)");
+    return false;
+  }
+
+ private:
+  // The open file must still be the one the path names: a store removed or replaced while the
+  // game runs would take every later save into a file that nothing reads. Then the store is
+  // opened again at the path (*fresh when that made a new one); false, with one error line, if
+  // that cannot be done.
+  bool follow_the_path(bool* fresh) {
+    int moved = 0;
+    if (conn_.db && (sqlite3_file_control(conn_.db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) !=
+                         SQLITE_OK ||
+                     !moved))
+      return true;
+    const std::string what = "store: " + path_ + " was removed or replaced while the game ran";
+    if (conn_.db) {
+      // Nothing of the old file may be folded into, or removed from, the path's new one.
+      sqlite3_db_config(conn_.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      conn_ = Connection{};
+    }
+    if (!lock_still_named(lock_, path_)) {
+      Lock again = take_lock(path_);
+      if (again.state != Lock::kHeld && again.state != Lock::kUnlocked) {
+        log_error(what + " and " + again.why + "; not saved");
+        return false;
+      }
+      lock_ = std::move(again);
+    }
+    const Probe found = probe(path_);
+    Opened reopened = found.refused ? failed(Fault::kUnusable, SQLITE_CANTOPEN, nullptr, found.why)
+                                    : open_file(path_, Mode::kWrite);
+    if (reopened.fault != Fault::kNone) {
+      log_error(what + " and cannot be made again (" + reopened.why + "); not saved");
+      return false;
+    }
+    *fresh = reopened.created;
+    // A file put in its place holds saves of its own; this frame's writes go over them.
+    if (!reopened.created) values().swap(reopened.values);
+    conn_ = std::move(reopened.conn);
+    version_ = reopened.version;
+    foreign_rows_ = reopened.foreign_rows;
+    log_error(what + "; saving into " +
+              (reopened.created ? "a new store made there" : "the store now there"));
+    return true;
+  }
+
+  Connection conn_;
+  std::string path_;
+  Lock lock_;
+  StoreStatus status_;
+  int64_t version_ = 0;
+  bool foreign_rows_ = false;
+  bool refresh_failing_ = false;
+};
+
 constexpr const char* kNotSaved = "; progress will not be saved this run";
+constexpr const char* kNotUsed =
+    "; it is left as it is, and progress will not be read or saved "
+    "this run";
+
+// Logs line and gives a store that reads values and saves nothing.
+std::unique_ptr<Store> unsaved(StoreStatus status, const std::string& path, const std::string& line,
+                               std::string why, Lock lock, Values values = {}) {
+  log_error(line);
+  return std::make_unique<UnsavedStore>(status, path, std::move(why), std::move(values),
+                                        std::move(lock));
+}
+
+// The store as it can be read when it cannot be written.
+std::unique_ptr<Store> read_only(const std::string& path, bool exists, Lock lock,
+                                 const std::string& why) {
+  const std::string where = "store: " + path;
+  if (!exists)
+    return unsaved(StoreStatus::kReadOnly, path,
+                   where + " cannot be made (" + why + ")" + kNotSaved,
+                   "its folder cannot be written", std::move(lock));
+  Opened read = read_without_writing(path);
+  if (read.fault == Fault::kNone)
+    return unsaved(StoreStatus::kReadOnly, path, where + " is read-only (" + why + ")" + kNotSaved,
+                   "it is read-only", std::move(lock), std::move(read.values));
+  if (read.fault == Fault::kUnusable)
+    return unsaved(status_of(read.code, read.sys_errno), path,
+                   where + " cannot be read (" + read.why + ")" + kNotUsed, read.why,
+                   std::move(lock));
+  return unsaved(StoreStatus::kDamaged, path,
+                 where + " is not a store this game can read (" + read.why +
+                     ") and cannot be moved aside (" + why + ")" + kNotUsed,
+                 "it cannot be read", std::move(lock));
+}
 
 }  // namespace
 
 std::unique_ptr<Store> open_store(const std::string& path) {
-  Opened first = open_file(path, false);
-  if (first.fault == Fault::kNone) {
-    if (first.store->read_only()) log_error("store: " + path + " is read-only" + kNotSaved);
-    return std::move(first.store);
-  }
+  const std::string where = "store: " + path;
+  const Probe found = probe(path);
+  if (found.refused)
+    return unsaved(found.status, path, where + " " + found.why + kNotUsed, found.why, {});
 
-  if (first.fault == Fault::kUnusable) {
-    // A read-only folder cannot hold the WAL index, but an immutable read still loads progress.
-    const int primary = first.code & 0xff;
-    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && is_nonempty_file(path)) {
-      Opened frozen = open_file(path, true);
-      if (frozen.fault == Fault::kNone) {
-        log_error("store: " + path + " is read-only (" + first.why + ")" + kNotSaved);
-        return std::move(frozen.store);
-      }
+  Lock lock = take_lock(path);
+  switch (lock.state) {
+    case Lock::kHeld:
+      break;
+    case Lock::kUnlocked:
+      log_warning("store: " + lock.why + "; a second copy of the game would not be kept off it");
+      break;
+    case Lock::kInUse: {
+      const std::string why = lock.why;
+      return unsaved(StoreStatus::kInUse, path,
+                     where + " is in use: " + why +
+                         "; this copy will not read or save progress, and the file is left alone",
+                     "another copy of the game is using it", std::move(lock));
     }
-    log_error("store: cannot open " + path + " (" + first.why + ")" + kNotSaved);
-    return open_memory_store();
+    case Lock::kFolderFixed: {
+      const std::string why = lock.why;
+      return read_only(path, found.exists, std::move(lock), why);
+    }
+    case Lock::kRefused: {
+      const std::string why = lock.why;
+      return unsaved(status_of(SQLITE_CANTOPEN, lock.error), path, where + ": " + why + kNotUsed,
+                     why, std::move(lock));
+    }
+  }
+  if (found.exists && !found.writable)
+    return read_only(path, true, std::move(lock), "the file cannot be written");
+
+  make_companions_writable(path);
+  Opened first = open_file(path, Mode::kWrite);
+  switch (first.fault) {
+    case Fault::kNone:
+      return std::make_unique<SqliteStore>(std::move(first), path, std::move(lock),
+                                           StoreStatus::kReady);
+    case Fault::kNotUnderstood:
+      return unsaved(
+          StoreStatus::kDamaged, path,
+          where + " is this game's store in a form it cannot use (" + first.why + ")" + kNotUsed,
+          first.why, std::move(lock));
+    case Fault::kUnusable: {
+      const int primary = first.code & 0xff;
+      // A folder that cannot take the log, though a lock file is there from an earlier run.
+      if (found.exists && (primary == SQLITE_READONLY || !folder_writable(path)))
+        return read_only(path, true, std::move(lock), first.why);
+      return unsaved(status_of(first.code, first.sys_errno), path,
+                     where + " cannot be opened (" + first.why + ")" + kNotUsed, first.why,
+                     std::move(lock));
+    }
+    case Fault::kNotOurs:
+      break;
   }
 
-  const std::string what = "store: " + path + " is not this game's store (" + first.why + ")";
+  // Something else lives there; with the lock held, no copy of the game is making it just now.
+  const std::string what = where + " is not this game's store (" + first.why + ")";
   std::string error;
   const std::string aside = move_aside(path, &error);
-  if (aside.empty()) {
-    log_error(what + " and cannot be moved aside (" + error + ")" + kNotSaved);
-    return open_memory_store();
-  }
-  Opened fresh = open_file(path, false);
-  if (fresh.fault != Fault::kNone) {
-    log_error(what + "; moved it to " + aside + " but cannot start a fresh one (" + fresh.why +
-              ")" + kNotSaved);
-    return open_memory_store();
-  }
+  if (aside.empty())
+    return unsaved(StoreStatus::kDamaged, path,
+                   what + " and cannot be moved aside (" + error + ")" + kNotUsed,
+                   "it cannot be moved aside", std::move(lock));
+  Opened fresh = open_file(path, Mode::kWrite);
+  if (fresh.fault != Fault::kNone)
+    return unsaved(status_of(fresh.code, fresh.sys_errno), path,
+                   what + "; moved it to " + aside + " but cannot start a fresh one (" + fresh.why +
+                       ")" + kNotSaved,
+                   fresh.why, std::move(lock));
   log_error(what + "; moved it to " + aside + " and started a fresh one");
-  return std::move(fresh.store);
+  return std::make_unique<SqliteStore>(std::move(fresh), path, std::move(lock),
+                                       StoreStatus::kStartedAfresh);
 }
 
 std::unique_ptr<Store> open_memory_store() { return std::make_unique<MemoryStore>(); }

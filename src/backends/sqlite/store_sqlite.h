@@ -7,11 +7,18 @@
 
 namespace vesk {
 
-// Opens or creates the store file at path. Never null: a file that is not this game's store is
-// moved aside to PATH.bad-N and a fresh store takes its place; when no file can be used at all
-// the store lives in memory for this run. Each of these logs one error line naming the file.
-// Reads are served from memory; commits made to the file by another process show up at this
-// store's next commit.
+// Opens or creates the store file at path. Never null; status() says what became of it, and
+// each outcome but a plain open logs one error line naming the file:
+// - A file that is not this game's store (another program's, damaged) is moved aside to
+//   PATH.bad-N with its companions and a fresh store takes its place.
+// - A file that cannot be used now (not a regular file, unreadable, in use, no room, a form this
+//   build cannot use) is left exactly as it is, nothing is made beside it, and no commit
+//   succeeds this run. One that can be read but not written is read, the log included.
+// - PATH.lock is held for as long as the store is open, so a second copy of the game on the
+//   same path finds it in use and neither reads nor writes the file.
+// Reads are served from memory; commits made to the file by another program show up at this
+// store's next commit. A store removed or replaced while open is made again at the path at the
+// next commit.
 std::unique_ptr<Store> open_store(const std::string& path);
 // A store that lives only as long as the object, for tests.
 std::unique_ptr<Store> open_memory_store();

@@ -8,6 +8,28 @@
 
 namespace vesk {
 
+// What became of the saved progress when the store was opened, for the game to tell the player.
+// Every state but kReady and kStartedAfresh means no commit will reach the disk this run, and
+// the file found there (if any) is left exactly as it was.
+enum class StoreStatus {
+  kReady,          // progress read, saves reach the disk
+  kStartedAfresh,  // the file was not a store of this game or was damaged: it was kept under
+                   // another name and a new, empty store took its place
+  kReadOnly,       // the file or its folder cannot be written: progress read, saves fail
+  kInUse,          // another copy of the game (or another program) holds it: nothing read
+  kNotAFile,       // the path names a folder, a device or a pipe: nothing read
+  kNoAccess,       // the file may not be read by this user: nothing read
+  kDiskFull,       // no room to open it: nothing read
+  kDamaged,        // this game's file in a form it cannot read (or a newer version's): nothing
+                   // read, left alone
+  kCannotOpen,     // any other reason it cannot be opened (an I/O error, a missing folder)
+};
+
+// True when commits can reach the disk.
+constexpr bool saves_reach_disk(StoreStatus s) {
+  return s == StoreStatus::kReady || s == StoreStatus::kStartedAfresh;
+}
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -16,6 +38,8 @@ class Store {
   // Writes every pending set in one transaction; returns false (and logs) if it failed.
   virtual bool commit() = 0;
   virtual bool has_pending() const = 0;
+  // Fixed when the store is opened.
+  virtual StoreStatus status() const { return StoreStatus::kReady; }
 };
 
 }  // namespace vesk

@@ -32,13 +32,16 @@ Store* store_for(World& world, const char* what) {
 }
 
 // The manager is read again before every step, and the bound is its live array's length.
+// True once every flag has been handed to the store; false if the manager or the store is
+// missing (the manager's "is nothing" line says which), even partway.
 template <class Manager>
-void save_all(World& world, const char* prefix) {
+bool save_all(World& world, const char* prefix) {
   Store* store = store_for(world, "save the flags in");
-  if (!store) return;
+  if (!store) return false;
   for (int i = 0;; ++i) {
     Manager* m = Manager::Instance(world);
-    if (!m || i >= static_cast<int>(m->flags.size())) return;
+    if (!m) return false;
+    if (i >= static_cast<int>(m->flags.size())) return true;
     store->set(Key(prefix, i).view(), m->flags[i] ? 1 : 0);
   }
 }
@@ -59,9 +62,9 @@ void load_all(World& world, const char* prefix) {
 std::string progress_key(int index) { return std::string(Key(kProgressPrefix, index).view()); }
 std::string consent_key(int index) { return std::string(Key(kConsentPrefix, index).view()); }
 
-void save_progress(World& world) { save_all<veskFlagManager>(world, kProgressPrefix); }
+bool save_progress(World& world) { return save_all<veskFlagManager>(world, kProgressPrefix); }
 void load_progress(World& world) { load_all<veskFlagManager>(world, kProgressPrefix); }
-void save_consent(World& world) { save_all<GdManager>(world, kConsentPrefix); }
+bool save_consent(World& world) { return save_all<GdManager>(world, kConsentPrefix); }
 void load_consent(World& world) { load_all<GdManager>(world, kConsentPrefix); }
 
 }  // namespace vesk

@@ -111,11 +111,12 @@ std::string progress_key(int index);
 // "gd" and the index in at least three digits: gd001.
 std::string consent_key(int index);
 
-// Every progress flag under its key.
-void save_progress(World& world);
+// Every progress flag under its key; false if nothing was handed to the store (no manager, no
+// store), which the caller must not report as saved.
+bool save_progress(World& world);
 // Every progress flag from its key; overwrites, clears nothing else.
 void load_progress(World& world);
-void save_consent(World& world);
+bool save_consent(World& world);
 void load_consent(World& world);
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/services/device.h"
+#include "engine/services/store.h"
 #include "engine/world.h"
 #include "game/core/flags.h"
 #include "game/core/vesk_flag_manager.h"
@@ -119,13 +120,18 @@ void MovesWindowVesk::HintClose() { click_and_slide(HINTwindow, {-9000, 0, 0}, k
 void MovesWindowVesk::TitleBackOpen() { click_and_slide(TITLEBACKWINDOW, kShown, 0); }
 void MovesWindowVesk::TitleBackClose() { click_and_slide(TITLEBACKWINDOW, {6500, 0, 0}, 0); }
 
-// The message shows at once; the writes reach the disk with the frame's store commit.
+// The message shows at once; the writes reach the disk with the frame's store commit, and a
+// commit that fails puts the failure notice in its place in the next frame. A save that cannot
+// reach the disk at all (no progress store in the scene, or a store that saves nothing this run)
+// shows the failure notice at once.
 void MovesWindowVesk::Save() {
-  save_progress(world());
+  const bool handed_over = save_progress(world());
   play_se(world(), kSaveSound);
-  set_active(SaveFailed, false);
-  set_active(seikou, true);
-  failed_before_save_ = world().failed_commits();
+  const Store* store = services().store;
+  const bool may_reach_disk = handed_over && store && saves_reach_disk(store->status());
+  set_active(seikou, may_reach_disk);
+  set_active(SaveFailed, !may_reach_disk);
+  failed_before_save_ = may_reach_disk ? world().failed_commits() : -1;
   save_frame_ = world().frame_count();
 }
 

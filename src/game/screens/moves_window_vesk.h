@@ -37,7 +37,8 @@ class MovesWindowVesk : public Component {
   void HintClose();
   void TitleBackOpen();
   void TitleBackClose();
-  // Every progress flag to the store, the save sound and the save message.
+  // Every progress flag to the store, the save sound and the save message; the could-not-save
+  // notice instead when the save cannot reach the disk.
   void Save();
 
   void OnBBSgoto();

@@ -4096,24 +4096,17 @@ def draw_items():
 # ---------------------------------------------------------------------------------------------
 # Interface pieces
 # ---------------------------------------------------------------------------------------------
-# The slots of the bar's outer columns come within 8 units of the canvas's sides; drawn inset
-# by SLOT_INSET, every slot stays out of its outer 2% (22 units).
-SLOT_INSET = 16
-
-
 def ui_slot():
-    i = SLOT_INSET
-    return [R(i, i, 200 - 2 * i, 200 - 2 * i, "#3a2a22", rx=20, sw=5),
-            R(i + 12, i + 12, 176 - 2 * i, 176 - 2 * i, "#5a4234", rx=14, st="#2b1d16", sw=3),
-            R(i + 18, i + 18, 164 - 2 * i, 36, "#ffffff", rx=10, st="none", op=0.06)]
+    return [R(6, 6, 188, 188, "#3a2a22", rx=22, sw=5), R(20, 20, 160, 160, "#5a4234", rx=16,
+                                                        st="#2b1d16", sw=3),
+            R(26, 26, 148, 40, "#ffffff", rx=12, st="none", op=0.06)]
 
 
 def ui_slot_selected():
-    i = SLOT_INSET - 6
     g = D.radial([(0.6, GLOW, 0), (1, GLOW, 0.7)])
-    return [R(i, i, 200 - 2 * i, 200 - 2 * i, g, rx=24, st="none"),
-            R(i + 6, i + 6, 188 - 2 * i, 188 - 2 * i, "none", rx=20, st=YELLOW, sw=10),
-            R(i + 6, i + 6, 188 - 2 * i, 188 - 2 * i, "none", rx=20, st="#fff6d0", sw=3)]
+    return [R(0, 0, 200, 200, g, rx=26, st="none"), R(8, 8, 184, 184, "none", rx=22, st=YELLOW,
+                                                       sw=10),
+            R(8, 8, 184, 184, "none", rx=22, st="#fff6d0", sw=3)]
 
 
 def ui_arrow(direction, w=None, h=None):

@@ -96,21 +96,34 @@ Picture OnDemandFlagsGfx::resolve(Picture p) {
       f->state = State::Fetching;
       [[fallthrough]];
     case State::Fetching:
-      switch (web_flag_state(f->path.c_str())) {
-        case 1:
-          f->picture = inner_->load_picture(f->path);
-          f->state = f->picture ? State::Ready : State::Failed;
-          f->retry_at = frame_ + kRetryFrames;
-          return f->picture;
-        case 2:
-          f->state = State::Failed;
-          f->retry_at = frame_ + kRetryFrames;
-          return {};
-        default:
-          return {};
-      }
+      settle(*f);
+      return f->state == State::Ready ? f->picture : Picture{};
   }
   return {};
+}
+
+bool OnDemandFlagsGfx::settle(Flag& f) {
+  if (f.state != State::Fetching) return false;
+  switch (web_flag_state(f.path.c_str())) {
+    case 1:
+      f.picture = inner_->load_picture(f.path);
+      f.state = f.picture ? State::Ready : State::Failed;
+      f.retry_at = frame_ + kRetryFrames;
+      return true;
+    case 2:
+      f.state = State::Failed;
+      f.retry_at = frame_ + kRetryFrames;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool OnDemandFlagsGfx::take_arrivals() {
+  bool any = false;
+  for (Flag& f : flags_)
+    if (settle(f)) any = true;
+  return any;
 }
 
 void OnDemandFlagsGfx::set_pixels(Picture p, const Image& pixels) {

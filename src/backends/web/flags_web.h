@@ -30,6 +30,9 @@ class OnDemandFlagsGfx final : public Gfx {
   Gfx& inner() { return *inner_; }
   // Flags asked for that have not arrived yet (the browser test waits for none).
   int flags_in_flight() const;
+  // Looks at the fetches under way; true if one arrived (or failed) since the last call: the
+  // screen then needs drawing again, though the game asked for nothing new.
+  bool take_arrivals();
 
   Picture load_picture(std::string_view path) override;
   Picture make_picture(int w, int h) override { return inner_->make_picture(w, h); }
@@ -69,6 +72,8 @@ class OnDemandFlagsGfx final : public Gfx {
   static constexpr int32_t kFirstFlagId = 1 << 30;
 
   Flag* flag_of(Picture p);
+  // Moves a fetching flag on by what the page says of it; true if its state changed.
+  bool settle(Flag& f);
   // The SDL renderer's picture for p: p itself, a flag that arrived, or none yet.
   Picture resolve(Picture p);
 

@@ -45,6 +45,11 @@ EM_JS(void, web_quit_page, (), {
 EM_JS(int, web_take_back, (), { return Module.veskBack.take(); });
 EM_JS(void, web_arm_back, (), { Module.veskBack.arm(); });
 EM_JS(double, web_now, (), { return performance.now(); });
+// The page's address may say ?ads=off (the browser test compares screens without banners).
+EM_JS(int, web_ads_off, (), {
+  return (typeof location !== "undefined" &&
+          new URLSearchParams(location.search).get("ads") === "off") ? 1 : 0;
+});
 // clang-format on
 
 struct Page {
@@ -75,6 +80,8 @@ void step(void* arg) {
   Page& page = *static_cast<Page*>(arg);
   if (page.done) return;
   for (int n = web_take_back(); n > 0; --n) press_back_key();
+  // A flag that arrived changes the screen though the game drew nothing new.
+  if (page.gfx->take_arrivals()) page.engine.world->request_draw();
   double start = web_now();
   bool go = page.loop->step();
   page.step_ms += web_now() - start;
@@ -143,6 +150,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
   return out.c_str();
 }
 
+// A stored value by key, for the browser test's check that a save came back.
+extern "C" EMSCRIPTEN_KEEPALIVE double vesk_web_store(const char* key) {
+  vesk::Page* page = vesk::the_page.get();
+  if (!page || !page->engine.store || !key) return -1;
+  return static_cast<double>(page->engine.store->get(key));
+}
+
 int main() {
   using namespace vesk;
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
@@ -188,7 +202,7 @@ int main() {
 
   // The house network: the game's own promotional pictures, as on the desktop.
   HouseAdOptions house;
-  house.fill = true;
+  house.fill = web_ads_off() == 0;
   house.device_scale = scale;
   auto house_ads = std::make_unique<HouseAdNetwork>(*e.gfx, *e.device, house);
   auto house_video = std::make_unique<HouseVideoAds>(*e.gfx, *e.device, house);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "backends/sdl/svg_raster.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/services/gfx.h"
 
@@ -25,13 +26,10 @@ constexpr size_t kAdoptPerFrame = size_t{4} << 20;
 constexpr size_t kSpares = 3;
 constexpr size_t kSpareMinBytes = size_t{1} << 20;
 
-std::string read_file(const std::string& path) {
+// The file's bytes; empty when it cannot be read (the rasterizer then says it failed).
+std::string file_bytes(const std::string& path) {
   std::string out;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    std::fclose(f);
-  }
+  read_file(path, out);
   return out;
 }
 
@@ -311,7 +309,7 @@ bool PictureCache::decode(Pic& p, int px_w, int px_h) {
     // size is the one to wait for.
     std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead);
     if (!job || p.ahead_w != px_w || p.ahead_h != px_h)
-      job = raster_.start(read_file(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
+      job = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
     return adopt(p, raster_.finish(job), px_w, px_h);
   }
   SurfacePtr s;
@@ -415,7 +413,7 @@ void PictureCache::decode_ahead(int id, int px_w, int px_h, bool now) {
   // Only into room the screen on show leaves: never at the cost of what it draws.
   size_t guess = static_cast<size_t>(px_w) * px_h * 4;
   if (!now && recent_bytes_ + guess > limit_) return;
-  p.ahead = raster_.start(read_file(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
+  p.ahead = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
   p.ahead_w = px_w;
   p.ahead_h = px_h;
   ahead_.push_back(id);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/png_encode.h"
 #include "engine/log.h"
 #include "engine/services/device.h"
 #include "engine/services/gfx.h"

@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build run test test-asan fuzz-ci bench ci clean
+.PHONY: setup build run test test-asan fuzz-ci bench ci clean web serve-web test-web
 
 setup:
 	@./scripts/setup.sh
@@ -35,6 +35,19 @@ fuzz-ci: setup
 bench: build
 	cmake --build $(BUILD) --target benches
 	./scripts/bench.sh $(BUILD)
+
+# The game as a web page in build-web/ (emscripten; its own set-up builds the libraries once).
+web:
+	@./scripts/setup_web.sh
+	@./scripts/build_web.sh
+
+# The page on 127.0.0.1, for a browser on this machine.
+serve-web: web
+	@node scripts/serve_web.js build-web
+
+# The gameplay scripts and replays in the wasm build, then the page in headless Chromium.
+test-web: web build
+	./scripts/test_web.sh build-web $(BUILD)/vesk
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -180,17 +180,25 @@ function sizes() {
 
 async function firstFrames(browser, url) {
   // A fresh context each time: nothing cached, no save; the bare page and the game alternate.
-  const bare = [], game = [];
-  for (let i = 0; i < 3; i++) {
+  const bare = [], game = [], phases = [];
+  for (let i = 0; i < 5; i++) {
     for (const [list, address] of [[bare, url + "bench/"], [game, url + "?ads=off"]]) {
       const context = await browser.createBrowserContext();
       const page = await openPage(browser, address, context);
       list.push(await page.evaluate(() => Module.veskFirstFrame));
+      if (list === game) {
+        const p = await probe(page);
+        p.startup.saveRead = await page.evaluate(() => Module.veskSave.readEnd - Module.veskSave.readStart);
+        phases.push(p.startup);
+      }
       await context.close();
     }
   }
-  const median = (a) => [...a].sort((p, q) => p - q)[1];
-  return {bare_ms: median(bare), game_ms: median(game), bare_all: bare, game_all: game};
+  const median = (a) => [...a].sort((p, q) => p - q)[Math.floor(a.length / 2)];
+  // The game's start, phase by phase (ms since navigation at each phase's end), median run.
+  const at = phases[game.indexOf(median(game))];
+  return {bare_ms: median(bare), game_ms: median(game), bare_all: bare, game_all: game,
+          game_phases: at};
 }
 
 async function main() {
@@ -289,6 +297,7 @@ async function main() {
   const ff = figures.first_frame;
   if (ff) {
     figures.first_frame.ratio = ff.game_ms / ff.bare_ms;
+    console.log("game start phases (ms from navigation): " + JSON.stringify(ff.game_phases));
     console.log(`first frame: game ${ff.game_ms.toFixed(0)} ms, bare SDL page ${ff.bare_ms.toFixed(0)} ms ` +
                 `(${ff.ratio.toFixed(2)}x; runs ${ff.game_all.map((v) => v.toFixed(0))} / ` +
                 `${ff.bare_all.map((v) => v.toFixed(0))})`);

@@ -51,7 +51,9 @@ Module.preRun.push(function() {
     return;
   }
   Module.addRunDependency("vesk-save");
+  Module.veskSave.readStart = performance.now();
   FS.syncfs(true, function(err) {
+    Module.veskSave.readEnd = performance.now();
     if (err) {
       console.warn("vesk: the browser's storage cannot be read; progress will not be kept", err);
     } else {

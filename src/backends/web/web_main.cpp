@@ -62,6 +62,7 @@ struct Page {
   // What the page reports of itself (vesk_web_probe): frames run and time spent in them.
   long frames = 0;
   double step_ms = 0;
+  std::string startup;  // "phase":ms since the page's start, for the figures
   std::string probe;
 };
 
@@ -88,6 +89,7 @@ void step(void* arg) {
   ++page.frames;
   if (page.first) {
     page.first = false;
+    page.startup += ",\"firstFrame\":" + std::to_string(web_now());
     web_first_frame();
   }
   if (!go) {
@@ -136,7 +138,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
         ",\"stepMs\":" + std::to_string(page->step_ms) +
         ",\"flagsInFlight\":" + std::to_string(page->gfx->flags_in_flight()) +
         ",\"writingBack\":" + (IdbStore::writing_back() ? "true" : "false") +
-        ",\"quit\":" + (page->done ? "true" : "false");
+        ",\"quit\":" + (page->done ? "true" : "false") + ",\"startup\":{" +
+        page->startup.substr(page->startup.empty() ? 0 : 1) + "}";
   if (object_name && *object_name) {
     if (Object* o = w.find_active(object_name)) {
       Rect r = o->canvas_rect();
@@ -159,6 +162,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double vesk_web_store(const char* key) {
 
 int main() {
   using namespace vesk;
+  double t_main = web_now();
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   // A touch is one finger event: SDL's touch handler stops the browser's mouse events after it,
   // and the window loop skips the mouse events SDL makes of it.
@@ -176,16 +180,24 @@ int main() {
   the_page = std::make_unique<Page>();
   Page* page = the_page.get();
   page->window = window;
+  auto mark = [page](const char* phase) {
+    page->startup += std::string(",\"") + phase + "\":" + std::to_string(web_now());
+  };
+  page->startup = ",\"main\":" + std::to_string(t_main);
+  mark("window");
   Engine& e = page->engine;
 
   std::unique_ptr<Gfx> sdl_gfx = make_window_gfx(window, kContent);
   if (!sdl_gfx) return 1;
+  mark("renderer");
   OnDemandFlagsGfx::make_stand_ins(kFlagIndex);
   auto gfx = std::make_unique<OnDemandFlagsGfx>(std::move(sdl_gfx), "flags/");
   page->gfx = gfx.get();
   e.gfx = std::move(gfx);
   e.audio = make_sdl_audio(kContent);
+  mark("audio");
   e.store = open_web_store();
+  mark("store");
 
   Options o;
   o.platform = RuntimePlatform::Android;  // the browser's back is the back key
@@ -213,6 +225,7 @@ int main() {
   e.share = std::make_unique<WebShareSheet>();
   e.scenes = std::make_unique<SceneLibrary>(kContent, e.gfx.get(), e.audio.get());
   if (!e.start(o.scene)) return 2;
+  mark("scene");
   show_house_ads(*e.world, ads_on_screen, video_on_screen);
   page->loop = std::make_unique<SdlWindowLoop>(e, window, o.platform, basic);
   web_arm_back();

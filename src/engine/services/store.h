@@ -29,6 +29,10 @@ enum class StoreStatus {
 constexpr bool saves_reach_disk(StoreStatus s) {
   return s == StoreStatus::kReady || s == StoreStatus::kStartedAfresh;
 }
+// True when whatever the file holds was read; otherwise a save may be there unseen.
+constexpr bool progress_was_read(StoreStatus s) {
+  return saves_reach_disk(s) || s == StoreStatus::kReadOnly;
+}
 
 class Store {
  public:

@@ -66,7 +66,11 @@ void MovesTitleVesk::LoadScene() {
   if (continuing_) return;
   if (!has_save(world())) {
     continuing_ = true;
-    CaptionVesk::show_in(world(), "CaptionNoSave");
+    // A store that could not be read may well hold a save: the caption must not say there is
+    // none.
+    const Store* store = world().services().store;
+    const bool unread = store && !progress_was_read(store->status());
+    CaptionVesk::show_in(world(), unread ? "CaptionSaveUnread" : "CaptionNoSave");
     invoke("ContinueNow", kNoSaveSeconds);
     return;
   }

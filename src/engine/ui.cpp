@@ -10,8 +10,8 @@ namespace vesk {
 
 VESK_TYPE(UiImage, VESK_FIELD(picture), VESK_FIELD(color), VESK_FIELD(fillAmount),
           VESK_FIELD(raycastTarget))
-VESK_TYPE(UiLabel, VESK_FIELD(text), VESK_FIELD(fontSize), VESK_FIELD(color), VESK_FIELD(align),
-          VESK_FIELD(cjk))
+VESK_TYPE(UiLabel, VESK_FIELD(text), VESK_FIELD(fontSize), VESK_FIELD(minFontSize),
+          VESK_FIELD(color), VESK_FIELD(align), VESK_FIELD(cjk))
 VESK_TYPE(UiButton, VESK_FIELD(onClick), VESK_FIELD(interactable))
 VESK_TYPE(UiSlider, VESK_FIELD(value), VESK_FIELD(trackColor), VESK_FIELD(fillColor),
           VESK_FIELD(onValueChanged))
@@ -42,6 +42,86 @@ void UiImage::on_draw(Gfx& gfx, Vec2 center, float rotation) {
 
 // ---- label ----
 
+namespace {
+
+// Characters as the renderer counts them: every byte that is not a continuation byte starts
+// one.
+bool starts_char(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+size_t char_count(std::string_view s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), starts_char));
+}
+
+// The code point starting at s[i] (enough of UTF-8 to sort characters into kinds).
+char32_t code_point_at(std::string_view s, size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+  for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+  return cp;
+}
+
+bool is_blank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == 0x3000; }
+
+// Ideographs, kana, CJK marks and full-width forms, dashes and the ellipsis: text that may
+// break between any two characters. Words of other scripts (Hangul included) break at blanks.
+bool breaks_anywhere(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+         (cp >= 0x2010 && cp <= 0x2026);
+}
+
+struct Ink {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+};
+
+// Whether a laid-out text lies in its box (centred on 0, 0): every drawn glyph inside, with a
+// little slack for the glyphs' anti-aliased edges, and no word broken over two lines (the
+// layout breaks a word only where it is wider than the box). `ink` gets the drawn extent.
+bool fits(std::string_view text, std::span<const TextVertex> quads, Vec2 box, float size,
+          Ink& ink) {
+  ink = {};
+  bool split = false;
+  bool prev_word = false;
+  float prev_bottom = 0;
+  size_t q = 0;
+  for (size_t i = 0; i < text.size() && q + 4 <= quads.size(); ++i) {
+    if (!starts_char(text[i])) continue;
+    const TextVertex* v = &quads[q];
+    q += 4;
+    const bool drawn = v[0].pos.x != v[2].pos.x || v[0].pos.y != v[2].pos.y;
+    if (drawn) {
+      if (!ink.any) ink = {v[0].pos.x, v[0].pos.y, v[2].pos.x, v[2].pos.y, true};
+      ink.x0 = std::min(ink.x0, v[0].pos.x);
+      ink.y0 = std::min(ink.y0, v[0].pos.y);
+      ink.x1 = std::max(ink.x1, v[2].pos.x);
+      ink.y1 = std::max(ink.y1, v[2].pos.y);
+    }
+    // A line further down than the last character of the same word: the word was split.
+    const char32_t cp = code_point_at(text, i);
+    const bool word = !is_blank(cp) && !breaks_anywhere(cp);
+    const float bottom = v[2].pos.y;
+    if (word && prev_word && bottom > prev_bottom + size * 0.6f) split = true;
+    prev_word = word;
+    prev_bottom = bottom;
+  }
+  if (split) return false;
+  if (!ink.any) return true;
+  // Sideways a glyph may also reach past its pen by its bearing (a "J" starting a left-aligned
+  // line); a word too wide is caught by its split.
+  const float slack = 1.5f + 0.03f * size, side = 1.5f + 0.12f * size;
+  return ink.x0 >= -box.x / 2 - side && ink.x1 <= box.x / 2 + side &&
+         ink.y0 >= -box.y / 2 - slack && ink.y1 <= box.y / 2 + slack;
+}
+
+// The room under a paged text for its page marker.
+float marker_size(float text_size) { return text_size * 0.8f; }
+float marker_band(float text_size) { return marker_size(text_size) * 1.4f; }
+
+}  // namespace
+
 void UiLabel::set_text(std::string_view t) {
   if (text == t) return;
   text = std::string(t);
@@ -70,14 +150,141 @@ void UiLabel::remove_modifier(MeshModifier& m) {
   relayout_ = true;
 }
 
+void UiLabel::next_page() {
+  if (pages_.size() > 1) page_ = (page_ + 1) % static_cast<int>(pages_.size());
+}
+
+bool UiLabel::on_tap() {
+  if (pages_.size() <= 1) return false;
+  next_page();
+  return true;
+}
+
+// Lays `text` (without its leading blanks) out at the largest size from fontSize down to
+// minFontSize at which it fits, and splits it into pages at the smallest when none does.
+int UiLabel::lay_out(Gfx& gfx, const TextStyle& authored, Vec2 box, std::vector<TextVertex>& out) {
+  const std::string_view body =
+      std::string_view(text).substr(std::min(text.find_first_not_of(' '), text.size()));
+  TextStyle style = authored;
+  const float floor = std::min(style.size, minFontSize);
+  pages_.assign(1, 0);
+  page_ = 0;
+  int atlas = gfx.layout_text(body, style, box.x, box.y, out);
+  shown_size_ = style.size;
+  if (box.x <= 0 || box.y <= 0 || style.size <= 0) return atlas;
+  Ink ink;
+  float failed = style.size;  // the smallest size tried that does not fit
+  for (int tries = 0; !fits(body, out, box, style.size, ink); ++tries) {
+    failed = style.size;
+    if (style.size <= floor) {
+      // Pages at the smallest size, each ending at a line break or a blank where one lies in
+      // its back half; a page of one character when not even that fits.
+      const Vec2 page_box{box.x, box.y - marker_band(style.size)};
+      pages_.clear();
+      std::vector<TextVertex> trial;
+      size_t begin = 0;
+      while (begin < body.size()) {
+        pages_.push_back(begin);
+        auto fits_to = [&](size_t end) {
+          gfx.layout_text(body.substr(begin, end - begin), style, page_box.x, page_box.y, trial);
+          return fits(body.substr(begin, end - begin), trial, page_box, style.size, ink);
+        };
+        if (fits_to(body.size())) break;
+        size_t good = begin + 1, bad = body.size();  // byte offsets, kept at character starts
+        while (good < body.size() && !starts_char(body[good])) ++good;
+        while (true) {
+          size_t mid = good + (bad - good) / 2;
+          while (mid > good && !starts_char(body[mid])) --mid;
+          if (mid <= good) break;
+          (fits_to(mid) ? good : bad) = mid;
+        }
+        size_t end = good;
+        const size_t half = begin + (good - begin) / 2;
+        for (char c : {'\n', ' '}) {
+          size_t at = body.rfind(c, good - 1);
+          if (at != std::string_view::npos && at >= half && at > begin) {
+            end = at + 1;
+            break;
+          }
+        }
+        begin = end;
+        while (begin < body.size() && (body[begin] == ' ' || body[begin] == '\n')) ++begin;
+      }
+      return lay_out_page(gfx, style, box, out);
+    }
+    // Wrapped text needs room as the square of its size, a single line as its size.
+    const float need = ink.any ? std::min(box.y / (ink.y1 - ink.y0), box.x / (ink.x1 - ink.x0)) : 1;
+    const bool one_line = ink.any && ink.y1 - ink.y0 < style.size * 1.6f;
+    float next = need < 1 ? style.size * (one_line ? need : std::sqrt(need)) : style.size;
+    next = std::min(next, style.size * 0.95f);
+    style.size = tries >= 12 ? floor : std::max(floor, std::floor(next * 2) / 2);
+    atlas = gfx.layout_text(body, style, box.x, box.y, out);
+    shown_size_ = style.size;
+  }
+  // The estimates may step past the largest size that fits: close in on it, so a text comes
+  // out at about the same size on every screen.
+  std::vector<TextVertex> trial;
+  for (int step = 0; step < 4 && failed - style.size > 1; ++step) {
+    TextStyle mid = style;
+    mid.size = std::floor(style.size + failed) / 2;
+    const int a = gfx.layout_text(body, mid, box.x, box.y, trial);
+    if (fits(body, trial, box, mid.size, ink)) {
+      style = mid;
+      atlas = a;
+      out.swap(trial);
+      shown_size_ = style.size;
+    } else {
+      failed = mid.size;
+    }
+  }
+  return atlas;
+}
+
+// The page shown of a paged text, every other page's characters as empty quads, its marker
+// in the band under it.
+int UiLabel::lay_out_page(Gfx& gfx, const TextStyle& fitted, Vec2 box,
+                          std::vector<TextVertex>& out) {
+  const std::string_view body =
+      std::string_view(text).substr(std::min(text.find_first_not_of(' '), text.size()));
+  TextStyle style = fitted;
+  style.size = shown_size_;
+  page_ = std::clamp(page_, 0, static_cast<int>(pages_.size()) - 1);
+  const size_t begin = pages_[static_cast<size_t>(page_)];
+  const size_t next = static_cast<size_t>(page_) + 1 < pages_.size()
+                          ? pages_[static_cast<size_t>(page_) + 1]
+                          : body.size();
+  size_t end = next;
+  while (end > begin && (body[end - 1] == ' ' || body[end - 1] == '\n')) --end;
+  const float band = marker_band(style.size);
+  std::vector<TextVertex> page;
+  int atlas = gfx.layout_text(body.substr(begin, end - begin), style, box.x, box.y - band, page);
+  for (TextVertex& v : page) v.pos.y -= band / 2;
+  out.clear();
+  out.resize(char_count(body.substr(0, begin)) * 4, TextVertex{{0, 0}, {0, 0}, style.color});
+  out.insert(out.end(), page.begin(), page.end());
+  out.resize(out.size() + char_count(body.substr(end)) * 4,
+             TextVertex{{0, 0}, {0, 0}, style.color});
+
+  TextStyle mark = style;
+  mark.size = marker_size(style.size);
+  mark.align = TextAlign::Right;
+  const std::string label =
+      std::to_string(page_ + 1) + " / " + std::to_string(pages_.size()) + " \u25BC";
+  marker_atlas_ = gfx.layout_text(label, mark, box.x, band, marker_);
+  for (TextVertex& v : marker_) v.pos.y += box.y / 2 - band / 2;
+  return atlas;
+}
+
 void UiLabel::rebuild(Gfx* gfx) {
   // Fields may have been written directly (scene load, scripts); compare with what was built.
   Vec2 box = object().size();
   Vec2 screen = gfx ? gfx->screen_size() : built_screen_;
-  bool relayout = relayout_ || built_text_ != text || built_size_ != fontSize ||
-                  built_color_ != color || built_align_ != align || built_cjk_ != cjk ||
-                  built_box_.x != box.x || built_box_.y != box.y || screen.x != built_screen_.x ||
-                  screen.y != built_screen_.y || built_drawn_ != (gfx != nullptr);
+  bool restyle = relayout_ || built_text_ != text || built_size_ != fontSize ||
+                 built_min_ != minFontSize || built_color_ != color || built_align_ != align ||
+                 built_cjk_ != cjk || built_box_.x != box.x || built_box_.y != box.y ||
+                 screen.x != built_screen_.x || screen.y != built_screen_.y ||
+                 built_drawn_ != (gfx != nullptr);
+  bool relayout = restyle || built_page_ != page_;
   if (!relayout && (!dirty_ || mods_.empty())) return;
   dirty_ = false;
   // A fade changes the modifiers' output every frame, the layout only when the text does: the
@@ -87,6 +294,7 @@ void UiLabel::rebuild(Gfx* gfx) {
     relayout_ = false;
     built_text_ = text;
     built_size_ = fontSize;
+    built_min_ = minFontSize;
     built_color_ = color;
     built_align_ = align;
     built_cjk_ = cjk;
@@ -105,10 +313,17 @@ void UiLabel::rebuild(Gfx* gfx) {
       // line out of line with the next (the country names begin with one). Each keeps an empty
       // quad, so the mesh still holds one quad per character in string order.
       size_t lead = std::min(text.find_first_not_of(' '), text.size());
-      atlas_ = gfx->layout_text(std::string_view(text).substr(lead), style, box.x, box.y, base);
+      atlas_ = restyle || pages_.size() <= 1 ? lay_out(*gfx, style, box, base)
+                                             : lay_out_page(*gfx, style, box, base);
+      if (pages_.size() <= 1) marker_.clear();
+      built_page_ = page_;
       if (lead > 0) base.insert(base.begin(), lead * 4, TextVertex{{0, 0}, {0, 0}, color});
     } else {
       // No renderer (unit tests): still one empty quad per code point, in string order.
+      shown_size_ = fontSize;
+      pages_.assign(1, 0);
+      page_ = built_page_ = 0;
+      marker_.clear();
       base.clear();
       for (size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
@@ -132,6 +347,7 @@ std::span<const TextVertex> UiLabel::mesh() {
 void UiLabel::on_draw(Gfx& gfx, Vec2 center, float rotation) {
   rebuild(&gfx);
   if (!mesh_.empty()) gfx.draw_text(atlas_, mesh_, center, rotation);
+  if (!marker_.empty()) gfx.draw_text(marker_atlas_, marker_, center, rotation);
 }
 
 // ---- button ----

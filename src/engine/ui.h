@@ -33,11 +33,18 @@ class MeshModifier {
 };
 
 // Text whose mesh holds four vertices per character, in string order.
+//
+// A text that does not fit its box (ink outside it, or a word split over two lines) is drawn
+// smaller, down to minFontSize. One that does not fit even then is split into pages at that
+// size: the label then takes taps, each showing the next page, and marks the page under its
+// box's right corner. The mesh keeps a quad for every character; those of other pages are
+// empty.
 class UiLabel : public Component {
  public:
   VESK_COMPONENT(UiLabel)
   std::string text;
   float fontSize = 40;
+  float minFontSize = 26;  // the smallest a text shrinks to (a smaller fontSize stays as it is)
   Color color;
   std::string align = "center";  // left, center or right
   bool cjk = false;              // draw with the CJK face first
@@ -54,8 +61,19 @@ class UiLabel : public Component {
   std::span<const TextVertex> mesh();
   void on_draw(Gfx& gfx, Vec2 center, float rotation) override;
 
+  // What the last layout by a renderer came to: the size the text is drawn at, how many pages
+  // it needed (1 when it fits) and the one shown.
+  float shown_font_size() const { return shown_size_; }
+  int page_count() const { return static_cast<int>(pages_.size()); }
+  int page() const { return page_; }
+  void next_page();  // the first again after the last
+  bool catches_taps() const override { return pages_.size() > 1; }
+  bool on_tap() override;
+
  private:
   void rebuild(Gfx* gfx);
+  int lay_out(Gfx& gfx, const TextStyle& style, Vec2 box, std::vector<TextVertex>& out);
+  int lay_out_page(Gfx& gfx, const TextStyle& style, Vec2 box, std::vector<TextVertex>& out);
   struct Mod {
     Ref<Component> owner;
     MeshModifier* m;
@@ -75,6 +93,15 @@ class UiLabel : public Component {
   Vec2 built_box_;
   Vec2 built_screen_;         // glyphs are rasterised for the screen size of the last layout
   bool built_drawn_ = false;  // laid out by a renderer, not as placeholder quads
+  float built_min_ = 0;
+  // The fitted layout: its size, where each page starts in the text (byte offsets, after any
+  // leading blanks), the page shown and its marker.
+  float shown_size_ = 0;
+  std::vector<size_t> pages_;
+  int page_ = 0;
+  int built_page_ = 0;
+  std::vector<TextVertex> marker_;
+  int marker_atlas_ = -1;
 };
 
 // A control bound to operations; a tap on its rectangle (or on a child that does not handle

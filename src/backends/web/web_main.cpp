@@ -22,7 +22,6 @@
 #include "engine/scene_file.h"
 #include "engine/services/gfx.h"
 #include "engine/world.h"
-#include "tools/runner.h"
 
 namespace vesk {
 namespace {
@@ -118,10 +117,6 @@ std::string json_string(std::string_view s) {
 }
 
 }  // namespace
-
-// The game registers its flag arrays for the offscreen runner's scripts; the page runs no
-// script, and links no runner.
-void register_script_flags(std::string_view, ScriptFlags) {}
 
 }  // namespace vesk
 

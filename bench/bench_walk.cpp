@@ -7,11 +7,22 @@
 //
 // Each walk is a fresh process (this program again, with --walk), so its peak memory is its
 // own; it prints one line per frame and the parent reads them.
+//
+// BM_WalkByControls walks the views the way a player does: from view 1, through the controls
+// on screen, tapping each one that leads to a view not seen yet, in the order the scene lists
+// them, and back through the controls again (the shortest way) once a view has nothing new;
+// BM_WalkByControlsShuffled takes each view's controls in a shuffled order (a fixed seed).
+// Each tap is a frame's input, as a player's is; the figures are the worst and the 95th
+// percentile of the first frame after a move, over every move of one walk. Budget: p95 under
+// 16.7 ms, a frame at 60 a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +31,7 @@
 #include "engine/log.h"
 #include "engine/services/services.h"
 #include "engine/services/store.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "figures.h"
 #include "game/core/flags.h"
@@ -71,6 +83,133 @@ int walk(const std::string& folder) {
       std::this_thread::sleep_until(next);
     }
   }
+  return 0;
+}
+
+constexpr int kFramesPerMove = 12;  // a fifth of a second a view, still far quicker than a player
+
+struct Control {
+  Object* button = nullptr;
+  const Binding* binding = nullptr;
+  int to = 0;
+};
+
+// The first button from the topmost hit up: what a tap on `o`'s centre reaches.
+bool reachable(const World& w, const Object& o) {
+  for (const Object* h = w.hit(o.canvas_center()); h; h = h->parent())
+    if (h->get<UiButton>()) return h == &o;
+  return false;
+}
+
+void controls_under(Object& o, std::vector<Control>& out) {
+  if (auto* b = o.get<UiButton>())
+    for (const Binding& bind : b->onClick)
+      if (bind.op && bind.op->name.starts_with("STAGE") && valid_view(bind.op->extra))
+        out.push_back({&o, &bind, bind.op->extra});
+  for (const auto& ch : o.children()) controls_under(*ch, out);
+}
+
+// One walk through the controls; prints "ms k" per frame, k the frame's number since the move.
+// The controls' order, or shuffled with `seed` when it is not 0.
+int walk_controls(const std::string& folder, unsigned seed) {
+  Options o;
+  o.scene = "veskroom1";
+  o.draw_all = true;
+  o.offline = true;
+  o.store = folder + "/store.sqlite";
+  o.cache = folder;
+  ScriptRunner runner(o, kContent);
+  std::string opening = "flag " + std::to_string(kFlagStoryClosed) + " 1\nflag " +
+                        std::to_string(kFlagHowtoplayClosed) + " 1\nframes 30\n";
+  if (!runner.start() || runner.run(opening, "walk") != kScriptPassed) {
+    std::fprintf(stderr, "the room did not start: %s\n", runner.message().c_str());
+    return 2;
+  }
+  World& world = *runner.engine().world;
+  std::vector<Object*> strips = world.find_all("PanelRooms");
+  if (strips.empty()) return 2;
+  Object& strip = *strips[0];
+  // The controls of each view that lead to another, from the scene.
+  std::vector<std::vector<Control>> leads(kViewCount + 1);
+  for (const auto& v : strip.children()) {
+    int n = 0;
+    if (std::sscanf(v->name().c_str(), "View%d", &n) == 1 && valid_view(n))
+      controls_under(*v, leads[n]);
+  }
+  std::mt19937 rng(seed);
+  if (seed != 0)
+    for (auto& l : leads) std::shuffle(l.begin(), l.end(), rng);
+  auto at = [&] {
+    for (int n = 1; n <= kViewCount; ++n)
+      if (strip.position() == view_position(n)) return n;
+    return 0;
+  };
+  FrameInput in;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(in.dt));
+  auto next = Clock::now();
+  int taps = 0, direct = 0;
+  // One move: the control tapped as a frame's input, then the frames of the stop.
+  auto move = [&](const Control& c) {
+    FrameInput first = in;
+    if (reachable(world, *c.button)) {
+      first.taps.push_back(c.button->canvas_center());
+      ++taps;
+    } else {
+      c.binding->call();  // covered on screen: the move still counts, run as the tap would
+      ++direct;
+    }
+    for (int f = 0; f < kFramesPerMove; ++f) {
+      auto t0 = Clock::now();
+      world.frame(f == 0 ? first : in);
+      std::printf("%.4f %d\n", ms_since(t0), f);
+      next += period;
+      std::this_thread::sleep_until(next);
+    }
+  };
+  // The shortest way through the controls from the current view to `to`.
+  auto go_to = [&](int to) {
+    for (int from = at(); from != to && from != 0; from = at()) {
+      std::vector<int> prev(kViewCount + 1, -1);
+      std::vector<int> queue{from};
+      prev[from] = from;
+      for (size_t i = 0; i < queue.size() && prev[to] < 0; ++i)
+        for (const Control& c : leads[queue[i]])
+          if (prev[c.to] < 0) prev[c.to] = queue[i], queue.push_back(c.to);
+      if (prev[to] < 0) return false;
+      int step = to;
+      while (prev[step] != from) step = prev[step];
+      for (const Control& c : leads[from])
+        if (c.to == step) {
+          move(c);
+          break;
+        }
+    }
+    return at() == to;
+  };
+  std::vector<bool> seen(kViewCount + 1, false);
+  std::vector<int> path{1};
+  runner.run("call MovesVesk.STAGE001\n", "walk");
+  seen[1] = true;
+  while (!path.empty()) {
+    int v = path.back();
+    if (at() != v && !go_to(v)) return 2;
+    const Control* fresh = nullptr;
+    for (const Control& c : leads[v])
+      if (!seen[c.to]) {
+        fresh = &c;
+        break;
+      }
+    if (!fresh) {
+      path.pop_back();
+      continue;
+    }
+    seen[fresh->to] = true;
+    move(*fresh);
+    path.push_back(fresh->to);
+  }
+  std::fprintf(stderr, "%ld views, %d taps, %d moves run directly (control covered)\n",
+               std::count(seen.begin(), seen.end(), true), taps, direct);
   return 0;
 }
 
@@ -128,12 +267,57 @@ void BM_WalkAllViewsAndCloseups(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkAllViewsAndCloseups)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
+// The first frames after the moves of one walk through the controls.
+bool read_moves(const ChildRun& run, std::vector<double>& firsts) {
+  if (run.exit_code != 0) return false;
+  std::istringstream in(run.out);
+  double ms;
+  int k;
+  while (in >> ms >> k)
+    if (k == 0) firsts.push_back(ms);
+  return !firsts.empty();
+}
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size()))) - 1;
+  return v[std::min(i, v.size() - 1)];
+}
+
+void walk_by_controls(benchmark::State& state, const char* seed) {
+  TempFolder tmp("bench-walk-controls");
+  std::vector<double> firsts;
+  for (auto _ : state) {
+    ChildRun run = run_child(
+        {kBinaryDir + "/bench/bench_walk", "--walk-controls", tmp.path(), seed}, kHeadless, true);
+    if (!read_moves(run, firsts)) {
+      state.SkipWithError("a walk failed");
+      return;
+    }
+  }
+  state.counters["moves"] = static_cast<double>(firsts.size());
+  state.counters["worst_ms"] = max_of(firsts);
+  state.counters["p95_ms"] = percentile(firsts, 0.95);
+  state.counters["median_ms"] = median(firsts);
+  report(state, percentile(firsts, 0.95), median(firsts));
+}
+
+void BM_WalkByControls(benchmark::State& state) { walk_by_controls(state, "0"); }
+void BM_WalkByControlsShuffled(benchmark::State& state) { walk_by_controls(state, "15"); }
+BENCHMARK(BM_WalkByControls)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkByControlsShuffled)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--walk") == 0) {
     set_log_quiet(true);
     return walk(argv[2]);
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--walk-controls") == 0) {
+    set_log_quiet(true);
+    return walk_controls(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

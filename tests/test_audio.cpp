@@ -195,6 +195,43 @@ TEST_F(SdlAudioTest, UndecodableClipIsAnErrorAndSilence) {
   EXPECT_NE(errors.lines[0].find("broken.wav"), std::string::npos);
 }
 
+// Clips decode when first played, not as a scene loads them: a clip whose file went after it
+// loaded is missed at its first play, and one that passes the file checks but will not decode
+// says so once, there, and stays silence.
+TEST_F(SdlAudioTest, ClipsDecodeAtFirstPlayAndAFailureIsOneErrorLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  write_wav(content.file("gone.wav"), 100);
+  write_wav(content.file("odd.wav"), 100);
+  {
+    std::fstream f(content.file("odd.wav"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(20);
+    f.put(static_cast<char>(0x77));  // a format tag no decoder knows
+  }
+  LogRecorder errors;
+  auto audio = make_sdl_audio(content.path());
+  Clip gone = audio->load_clip("gone.wav");
+  Clip odd = audio->load_clip("odd.wav");
+  Clip good = audio->load_clip("long.wav");
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+  fs::remove(content.file("gone.wav"));
+
+  audio->play_effect(good, 1);
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+  for (Clip c : {gone, odd}) {
+    const size_t before = errors.lines.size();
+    audio->play_effect(c, 2);
+    int p = audio->make_music_player("p");
+    audio->music_set_clip(p, c);
+    audio->music_play(p);
+    EXPECT_FALSE(audio->music_playing(p));
+    audio->play_effect(c, 3);
+    ASSERT_EQ(errors.lines.size(), before + 1);
+    EXPECT_NE(errors.lines.back().find(c == gone ? "gone.wav" : "odd.wav"), std::string::npos)
+        << errors.lines.back();
+  }
+  EXPECT_EQ(trace.lines.size(), 5u + 2u) << "every sound asked for is traced";
+}
+
 TEST_F(SdlAudioTest, MusicPlayersBeyondTheReservedChannels) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   auto audio = make_sdl_audio(content.path());

@@ -28,6 +28,14 @@ class Component;
 struct TypeInfo;
 struct Services;
 class Gfx;
+struct OpInfo;
+
+// Where an operation would put an object: the local position it would move it to.
+struct Placement {
+  Object* object = nullptr;
+  Vec3 position;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
 
 // A weak reference to an object or component: empty once its target is destroyed.
 template <class T>
@@ -89,6 +97,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void on_modal_drag(Vec2 /*canvas_point*/, Vec2 /*delta*/) {}
   virtual void on_modal_scroll(float /*rows*/) {}
   virtual void on_modal_draw(Gfx& /*gfx*/) {}
+  // What running `op` on this component now would move, without running it: the world
+  // decodes the pictures a control leads to before it is tapped. Nothing by default.
+  virtual void leads_to(const OpInfo& /*op*/, std::vector<Placement>& /*out*/) const {}
 
   Object& object() const { return *object_; }
   World& world() const;

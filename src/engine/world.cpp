@@ -375,6 +375,7 @@ void World::load_scene(std::string_view name) {
 }
 
 void World::clear_scene() {
+  lookahead_.forget();
   for (auto& r : roots_)
     if (!r->kept_) on_destroyed(*r);
   sweep();
@@ -466,7 +467,9 @@ void World::frame(const FrameInput& in) {
   if (real) {
     services_.gfx = real;
     const bool pixels = wanted || (draw_mode_ == DrawMode::OnChange && !record_.same_as_shown());
+    bool changed = false;
     if (pixels) {
+      changed = !record_.same_as_shown();
       // A scene's first drawn frame names its pictures first, so they decode side by side.
       if (prepare_) record_.announce(*real);
       prepare_ = false;
@@ -475,6 +478,7 @@ void World::frame(const FrameInput& in) {
       record_.replay(*real);
       real->end_frame();
     }
+    lookahead_.after_frame(*this, *real, changed);
   }
   // 9-12
   run_routines(RoutineWait::EndOfFrame);

@@ -15,7 +15,9 @@
 //   5. routines    routines waiting for the next frame, in the order they began waiting
 //   6. tweens      slides write their element's position
 //   7. draw        the canvas, parents before children, siblings in order, recorded; the
-//                  record is drawn after step 8 if the frame is drawn at all (see DrawMode)
+//                  record is drawn after step 8 if the frame is drawn at all (see DrawMode);
+//                  after a drawn frame that changed the picture, the pictures the controls
+//                  on screen lead to are named to the renderer to decode ahead (lookahead.h)
 //   8. overlay     on_overlay for every live component
 //   9. end         routines waiting for the end of the frame
 //  10. load        the scene load requested during this frame, if any
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "engine/frame_record.h"
+#include "engine/lookahead.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/services/services.h"
@@ -218,6 +221,7 @@ class World {
   bool dirty_ = false;
   bool prepare_ = true;  // the next drawn frame is a scene's first
   FrameRecord record_;
+  Lookahead lookahead_;
   Ref<Component> modal_;
   long tap_count_ = 0;
   bool pressed_ = false, dragging_ = false;

@@ -38,7 +38,9 @@ class AudioBase : public Audio {
     bool live = false;
   };
 
-  // Decodes a clip that exists on disk into slot `id`; false (with an error line) if it cannot.
+  // Takes a clip file that passed the checks into slot `id`, decoding it now or when it first
+  // plays; false (with an error line) if it cannot. One that fails to decode later says so
+  // once and is silence from then on.
   virtual bool open_clip(int32_t /*id*/, const std::string& /*file*/) { return true; }
   virtual void start_effect(Clip /*clip*/) {}
   // A player's number is also its slot, so a backend can keep one channel per player.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "backends/common/audio_base.h"
@@ -50,25 +51,19 @@ class SdlAudio final : public AudioBase {
   ~SdlAudio() override {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    chunks_.clear();
+    clips_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
  protected:
+  // Decoded when first played: a scene names all its clips as it loads, and decoding the
+  // room's thirty would hold back its first frame for sounds that may never play.
   bool open_clip(int32_t id, const std::string& file) override {
     if (!open_) return true;
-    // The file is closed here rather than by the decoder: some of its error paths leave it open.
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    ChunkPtr chunk(rw ? Mix_LoadWAV_RW(rw, 0) : nullptr);
-    if (rw) SDL_RWclose(rw);
-    if (!chunk) {
-      log_error("cannot decode sound " + file + ": " + Mix_GetError());
-      return false;
-    }
-    if (static_cast<size_t>(id) >= chunks_.size()) chunks_.resize(id + 1);
-    chunks_[id] = std::move(chunk);
+    if (static_cast<size_t>(id) >= clips_.size()) clips_.resize(id + 1);
+    clips_[id].file = file;
     return true;
   }
 
@@ -104,9 +99,23 @@ class SdlAudio final : public AudioBase {
   }
 
  private:
-  Mix_Chunk* chunk_of(Clip clip) const {
-    if (!open_ || !clip || static_cast<size_t>(clip.id) >= chunks_.size()) return nullptr;
-    return chunks_[clip.id].get();
+  Mix_Chunk* chunk_of(Clip clip) {
+    if (!open_ || !clip || static_cast<size_t>(clip.id) >= clips_.size()) return nullptr;
+    Decoded& d = clips_[clip.id];
+    if (!d.chunk && !d.failed && !d.file.empty()) {
+      // The file is closed here rather than by the decoder: some of its error paths leave it
+      // open.
+      SDL_RWops* rw = SDL_RWFromFile(d.file.c_str(), "rb");
+      d.chunk.reset(rw ? Mix_LoadWAV_RW(rw, 0) : nullptr);
+      if (rw) SDL_RWclose(rw);
+      if (!d.chunk) {
+        // Once: from then on it is silence, like a clip missing at load.
+        log_error("cannot decode sound " + d.file + ": " + Mix_GetError() +
+                  "; it plays as silence");
+        d.failed = true;
+      }
+    }
+    return d.chunk.get();
   }
 
   // More players than reserved channels: reserve more, keeping enough for effects. An effect
@@ -124,7 +133,12 @@ class SdlAudio final : public AudioBase {
   bool open_ = false;
   int channels_ = 0;
   int reserved_ = 0;
-  std::vector<ChunkPtr> chunks_;  // by clip id
+  struct Decoded {
+    std::string file;
+    ChunkPtr chunk;  // null until first played
+    bool failed = false;
+  };
+  std::vector<Decoded> clips_;  // by clip id
 };
 
 }  // namespace

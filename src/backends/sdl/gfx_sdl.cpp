@@ -92,6 +92,7 @@ class SdlGfx final : public Gfx {
                  float rotation) override;
   void draw_overlay(Picture p, Rect screen_px, Color tint) override;
   void prepare_picture(Picture p, Rect dst) override;
+  bool decode_ahead(std::span<const AheadPicture> pictures) override;
   void end_frame() override;
   Vec2 screen_size() const override;
   Vec2 screen_to_canvas(Vec2 px) const override { return live_box().to_canvas(px); }
@@ -143,6 +144,12 @@ class SdlGfx final : public Gfx {
     TexturePtr texture;
   };
   std::vector<Solid> solids_;  // most recently made last
+  std::vector<PictureCache::Want> wants_;
+  // VESK_DECODE_AHEAD=0 leaves out decoding where the controls lead, to compare.
+  bool ahead_on_ = [] {
+    const char* e = std::getenv("VESK_DECODE_AHEAD");
+    return !e || std::string_view(e) != "0";
+  }();
 };
 
 // ---- pictures ----
@@ -458,6 +465,16 @@ void SdlGfx::prepare_picture(Picture p, Rect dst) {
   if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
   Letterbox box = live_box();
   cache_.decode_ahead(p.id, pixels(dst.w * box.scale), pixels(dst.h * box.scale), true);
+}
+
+bool SdlGfx::decode_ahead(std::span<const AheadPicture> pictures) {
+  if (!ahead_on_) return true;
+  const float scale = live_box().scale;
+  wants_.clear();
+  for (const AheadPicture& a : pictures)
+    if (a.picture && cache_.valid(a.picture.id) && a.dst.w != 0 && a.dst.h != 0)
+      wants_.push_back({a.picture.id, pixels(a.dst.w * scale), pixels(a.dst.h * scale)});
+  return cache_.plan_ahead(wants_);
 }
 
 void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {

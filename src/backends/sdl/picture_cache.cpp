@@ -412,11 +412,49 @@ void PictureCache::decode_ahead(int id, int px_w, int px_h, bool now) {
   if (p.texture && p.tex_w == px_w && p.tex_h == px_h) return;
   // Only into room the screen on show leaves: never at the cost of what it draws.
   size_t guess = static_cast<size_t>(px_w) * px_h * 4;
-  if (!now && recent_bytes_ + guess > limit_) return;
+  if (!now && recent_bytes_ + planned_bytes_ + guess > limit_) return;
   p.ahead = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
   p.ahead_w = px_w;
   p.ahead_h = px_h;
   ahead_.push_back(id);
+}
+
+bool PictureCache::plan_ahead(std::span<const Want> wants) {
+  adopt_finished();
+  // Room beside what the screen on show draws, which stays.
+  size_t shown = 0;
+  for (int id = head_; id >= 0; id = pics_[id].next)
+    if (pics_[id].drawn >= frame_no_) shown += pics_[id].bytes;
+  const size_t room = limit_ > shown ? limit_ - shown : 0;
+  size_t used = 0;
+  bool more = false;
+  planned_.clear();
+  for (const Want& w : wants) {
+    if (!valid(w.id)) continue;
+    Pic& p = pics_[w.id];
+    if (p.source != Source::Svg || p.failed || p.natural_w <= 0 || p.natural_h <= 0 ||
+        p.drawn >= frame_no_ || std::find(planned_.begin(), planned_.end(), w.id) != planned_.end())
+      continue;
+    const int pw = std::clamp(w.px_w, 1, kMaxSvgSide), ph = std::clamp(w.px_h, 1, kMaxSvgSide);
+    const bool have = p.texture && p.tex_w == pw && p.tex_h == ph;
+    const size_t bytes = have ? p.bytes : static_cast<size_t>(pw) * ph * 4;
+    if (used + bytes > room) break;
+    used += bytes;
+    planned_.push_back(w.id);
+    if (have) continue;
+    more = true;
+    if (p.ahead && p.ahead_w == pw && p.ahead_h == ph) continue;
+    if (ahead_.size() >= kMaxAhead) continue;
+    if (!p.ahead) ahead_.push_back(w.id);
+    p.ahead = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, pw, ph));
+    p.ahead_w = pw;
+    p.ahead_h = ph;
+  }
+  // The likeliest last, so it ends up first: what makes room for one goes before any of them.
+  for (auto it = planned_.rbegin(); it != planned_.rend(); ++it)
+    if (pics_[*it].texture) touch(*it);
+  planned_bytes_ = used;
+  return !more;
 }
 
 // Rasters finished ahead become textures at the start of a frame, so the frame that first

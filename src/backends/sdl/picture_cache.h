@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,16 @@ class PictureCache {
   // is drawn in this very frame, so neither the number under way nor the room the screen
   // leaves holds it back.
   void decode_ahead(int id, int px_w, int px_h, bool now = false);
+  // Pictures a tap may bring on screen next, likeliest first, each at its drawn size:
+  // rasterized ahead into the room the screen on show leaves, the tail that does not fit left
+  // out, and those that fit kept before anything else the screen does not draw. Turns rasters
+  // finished ahead into textures meanwhile. False while some that fit are still to come (the
+  // workers were all taken, or a raster is not a texture yet): ask again a few frames later.
+  struct Want {
+    int id = -1;
+    int px_w = 0, px_h = 0;
+  };
+  bool plan_ahead(std::span<const Want> wants);
 
   size_t cached_bytes() const { return cached_; }
   void set_limit(size_t bytes);
@@ -91,7 +102,9 @@ class PictureCache {
   SvgRasterizer raster_{SvgRasterizer::default_threads()};
   std::vector<int> ahead_;  // pictures with a raster under way
   long frame_no_ = 0;
-  size_t recent_bytes_ = 0;  // decoded pictures the last frame drew
+  size_t recent_bytes_ = 0;   // decoded pictures the last frame drew
+  size_t planned_bytes_ = 0;  // what the last plan_ahead keeps room for
+  std::vector<int> planned_;
 };
 
 }  // namespace vesk

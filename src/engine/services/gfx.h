@@ -42,6 +42,12 @@ inline Vec2 filled_centre(Rect r, float fill, float rotation) {
   return {r.x + r.w / 2 + shift.x, r.y + r.h / 2 + shift.y};
 }
 
+// A picture and the rectangle it would be drawn at, in canvas units.
+struct AheadPicture {
+  Picture picture;
+  Rect dst;
+};
+
 class Gfx {
  public:
   virtual ~Gfx() = default;
@@ -76,6 +82,14 @@ class Gfx {
   virtual void prepare_picture(Picture p, Rect dst) {
     (void)p;
     (void)dst;
+  }
+  // Pictures a tap may soon bring on screen, likeliest first, each at the rectangle it would
+  // be drawn at: a backend may decode them ahead, within its cache's budget, the tail that
+  // does not fit left out. Draws nothing. False when it is busy and would take more if asked
+  // again in a later frame.
+  virtual bool decode_ahead(std::span<const AheadPicture> pictures) {
+    (void)pictures;
+    return true;
   }
   virtual void end_frame() = 0;
 

@@ -17,10 +17,10 @@ PortraitSize portrait_size(int usable_w, int usable_h) {
   // 9:16 at 90% of the usable height, narrowed to the usable width where a screen is
   // narrower than that (a phone's 1080x2340).
   int h = std::max(1, usable_h * 9 / 10);
-  int w = h * 9 / 16;
+  int w = std::max(1, h * 9 / 16);  // never a window of no width, however small the screen
   if (w > usable_w) {
     w = std::max(1, usable_w);
-    h = w * 16 / 9;
+    h = std::max(1, w * 16 / 9);
   }
   return {w, h};
 }

@@ -2,7 +2,7 @@
 // of the browser and cannot ask synchronously lives here: the save's IndexedDB folder, flags
 // fetched on demand, and the history entry that stands for the back key.
 
-// ---- the save: /save on IndexedDB, read back before main runs ----
+// ---- the save: /save on IndexedDB, read back before main runs (while the module compiles) ----
 Module.veskSave = {
   mounted: false,     // the folder's IndexedDB was read back before main
   lastFailed: false,  // the last write-back that finished failed
@@ -41,8 +41,8 @@ Module.veskSave = {
   },
 };
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function() {
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function() {
   FS.mkdir("/save");
   try {
     FS.mount(IDBFS, {}, "/save");

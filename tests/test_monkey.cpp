@@ -1,9 +1,12 @@
 // Random play: the monkey's selection check on a hand-set room, and `vesk --monkey` runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/monkey_game.h"
+#include "backends/offscreen/ads_offscreen.h"
 #include "child_process.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
@@ -36,7 +39,7 @@ class MonkeyCheck : public ::testing::Test {
   test::LogRecorder quiet_;
   SceneLibrary library_{VESK_SOURCE_DIR "/tests/data/content", nullptr, nullptr};
   World world_{scenes_only(&library_)};
-  Monkey monkey_{1};
+  Monkey monkey_{1, vesk_monkey_game()};
 };
 
 TEST_F(MonkeyCheck, HoldsWhileOneSlotAndItsFrameGoTogether) {
@@ -75,6 +78,123 @@ TEST_F(MonkeyCheck, ANewSceneGetsItsFirstFrameToStart) {
   world_.frame({});
   EXPECT_FALSE(flag(14));
   EXPECT_EQ(monkey_.check(world_), "");
+}
+
+// A full-screen cover with no advertisement on it: the soft-lock random play must notice. The
+// ad services are the offscreen ones the monkey plays against.
+class MonkeyCovers : public ::testing::Test {
+ public:
+  static MonkeyGame covers_only() {
+    MonkeyGame g;
+    g.covers = {"Load1"};
+    return g;
+  }
+  MonkeyCovers() {
+    cover_.set_active(false);
+    ads_.pump();
+  }
+  // Runs game time in frames of 1/60 s; what the check said first, if anything.
+  std::string run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+      world_.frame({});
+      if (std::string broken = monkey_.check(world_); !broken.empty()) return broken;
+    }
+    return {};
+  }
+  // An interstitial on screen, as the return placement shows one.
+  void show_ad() {
+    Interstitial i = ads_.create_interstitial("unit");
+    ads_.load_interstitial(i, {});
+    ads_.pump();
+    ads_.show_interstitial(i);
+  }
+
+  test::LogRecorder quiet_;
+  OffscreenAdNetwork ads_;
+  OffscreenVideoAds video_;
+  World world_{Services{.ads = &ads_, .video_ads = &video_}};
+  Object& cover_ = world_.create_object("Load1");
+  MonkeyGame game_ = covers_only();
+  Monkey monkey_{1, game_};
+};
+
+TEST_F(MonkeyCovers, ACoverWithNothingOnItForMoreThanFiveSecondsIsAViolation) {
+  Monkey monkey{1, game_};
+  cover_.set_active(true);
+  std::string broken;
+  for (int i = 0; i < 60 * 5 && broken.empty(); ++i) {
+    world_.frame({});
+    broken = monkey.check(world_);
+  }
+  EXPECT_EQ(broken, "") << "five seconds are allowed: a fade may end under a cover";
+  world_.frame({});
+  EXPECT_EQ(monkey.check(world_),
+            "Load1 has covered the screen for 5.0 s with no advertisement on it");
+}
+
+TEST_F(MonkeyCovers, ACoverOverAnAdvertisementOrGoneInTimeIsFine) {
+  struct Case {
+    const char* name;
+    std::function<void(MonkeyCovers&)> set_up;
+  };
+  const Case cases[] = {
+      {"no cover", [](MonkeyCovers&) {}},
+      {"over an interstitial",
+       [](MonkeyCovers& t) {
+         t.cover_.set_active(true);
+         t.show_ad();
+       }},
+      {"over a video",
+       [](MonkeyCovers& t) {
+         t.cover_.set_active(true);
+         t.video_.initialize("game", false);
+         t.video_.pump();
+         t.video_.show();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Monkey monkey{1, game_};
+    cover_.set_active(false);
+    c.set_up(*this);
+    std::string broken;
+    for (int i = 0; i < 60 * 20 && broken.empty(); ++i) {
+      world_.frame({});
+      broken = monkey.check(world_);
+    }
+    EXPECT_EQ(broken, "");
+    ads_.close_interstitial();
+    video_.close();
+  }
+}
+
+TEST_F(MonkeyCovers, TheClockStartsAgainOnceTheCoverGoesOrAnAdComes) {
+  cover_.set_active(true);
+  EXPECT_EQ(run(4), "");
+  cover_.set_active(false);
+  EXPECT_EQ(run(1), "");
+  cover_.set_active(true);
+  EXPECT_EQ(run(4), "");
+  show_ad();
+  EXPECT_EQ(run(1), "");
+  ads_.close_interstitial();
+  EXPECT_EQ(run(4), "");
+  EXPECT_NE(run(2), "");
+}
+
+TEST_F(MonkeyCovers, TimeInTheBackgroundDoesNotCount) {
+  cover_.set_active(true);
+  EXPECT_EQ(run(4), "");
+  world_.frame({.pause = 1});
+  EXPECT_EQ(monkey_.check(world_), "");
+  FrameInput background;
+  for (int i = 0; i < 600; ++i) {
+    world_.frame(background);
+    EXPECT_EQ(monkey_.check(world_), "");
+  }
+  world_.frame({.pause = -1});
+  EXPECT_EQ(monkey_.check(world_), "");
+  EXPECT_NE(run(1.5), "");
 }
 
 // The lines of a run's report that follow from the seed alone (memory figures vary).
@@ -130,6 +250,10 @@ TEST(MonkeyRun, PlaysThroughTheGameWithoutAViolation) {
   const std::string out = test::read_text(dir.file("out.txt"));
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find(std::to_string(kFrames) + " frames, no violation"), std::string::npos) << out;
+#if !defined(__SANITIZE_ADDRESS__)
+  // Both endings included: the weighted choice of controls plays the game through.
+  EXPECT_NE(out.find("every scene reached"), std::string::npos) << out;
+#endif
   std::cout << out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/monkey_game.h"
 #include "backends/linux/desktop_window.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
@@ -43,7 +44,7 @@ Starts the game in a window, or offscreen with --script.
   --content DIR      the content folder (default: the one next to the game)
   --scene NAME       the first scene (default splash)
   --check NAME       load scene NAME, report any error, and exit
-  --monkey SEED      random play offscreen, checking the slot selection every frame
+  --monkey SEED      random play offscreen, checking the game's rules every frame
   --frames N         how many frames the monkey plays (default 100000)
   --help             this text
 
@@ -217,7 +218,7 @@ int run_main(int argc, char** argv) {
     SceneLibrary lib(content, nullptr, nullptr);
     return lib.check(o.check) ? 0 : 1;
   }
-  if (o.monkey) return run_monkey(o, content);
+  if (o.monkey) return run_monkey(o, content, vesk_monkey_game());
   if (!o.script.empty()) return run_offscreen(o, content);
   return run_window(o, content);
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,15 +21,6 @@
 
 namespace vesk {
 namespace {
-
-// The game's names the checks rely on: its progress flags as the runner knows them, the type
-// that owns them, and the slot selector with its ten frames.
-constexpr const char* kFlags = "flag";
-constexpr const char* kFlagStore = "veskFlagManager";
-constexpr const char* kSlotSelector = "ItemWakuVesk";
-constexpr const char* kFrameName = "Waku";
-constexpr int kSlots = 10;
-constexpr int kFirstSelectionFlag = 11;
 
 template <class T>
 T* live(const Object& o) {
@@ -55,11 +47,17 @@ long resident_kb() {
 
 }  // namespace
 
-Monkey::Monkey(uint64_t seed) : rng_(seed) {
+Monkey::Monkey(uint64_t seed, MonkeyGame game) : game_(std::move(game)), rng_(seed) {
   input_.taps.reserve(1);
   buttons_.reserve(256);
+  button_weights_.reserve(256);
   sliders_.reserve(16);
   dropdowns_.reserve(16);
+  frames_.resize(static_cast<size_t>(std::max(0, game_.slots)));
+  covers_.reserve(game_.covers.size() * 2);
+  // Types register before main(), so they can be looked up once here.
+  if (!game_.flag_owner.empty()) owner_type_ = find_type(game_.flag_owner);
+  if (!game_.selector.empty()) selector_type_ = find_type(game_.selector);
 }
 
 Vec2 Monkey::centre_of(const Object& o) const {
@@ -67,25 +65,75 @@ Vec2 Monkey::centre_of(const Object& o) const {
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// Live controls in the loaded scenes. A button counts only where a tap at its centre reaches
-// it, as a player's would: on the screen (hidden windows wait off to the side) and not under
-// something else.
+// Live controls on the screen in the loaded scenes (hidden windows wait off to the side); whether
+// something covers a button is asked only of the one drawn.
 void Monkey::collect_controls(World& world) {
+  if (&world != taps_world_ || world.scene_name() != taps_scene_) {
+    taps_.clear();
+    taps_world_ = &world;
+    taps_scene_ = world.scene_name();
+  }
   buttons_.clear();
+  button_weights_.clear();
   sliders_.clear();
   dropdowns_.clear();
   auto visit = [&](Object& o) {
     const Vec2 c = centre_of(o);
     if (c.x < 0 || c.y < 0 || c.x >= kCanvasWidth || c.y >= kCanvasHeight) return;
-    if (UiButton* b = live<UiButton>(o); b && b->interactable) {
-      const Object* up = world.hit(c);
-      while (up && up != &o) up = up->parent();
-      if (up) buttons_.push_back(&o);
-    }
+    if (UiButton* b = live<UiButton>(o); b && b->interactable) buttons_.push_back(&o);
     if (live<UiSlider>(o)) sliders_.push_back(&o);
     if (live<UiDropdown>(o)) dropdowns_.push_back(&o);
   };
   for (const auto& root : world.roots()) each_active(*root, visit);
+
+  button_weights_.assign(buttons_.size(), 1);
+  if (game_.weigh) game_.weigh(buttons_, button_weights_);
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    // A control tapped often in this scene pulls less, so the player moves on to the ones it
+    // has not tried: random play then sweeps the whole scene instead of wandering.
+    const long pull = std::max(0L, button_weights_[i]);
+    const auto tapped = taps_.find(buttons_[i]);
+    const long times = tapped == taps_.end() ? 0 : tapped->second;
+    button_weights_[i] = std::max<long>(pull > 0, pull * kNovelty / (kNovelty + times));
+  }
+}
+
+// A tap at its centre reaches it, as a player's would: nothing lies over it.
+bool Monkey::reachable(const World& world, const Object& button) const {
+  const Object* up = world.hit(centre_of(button));
+  while (up && up != &button) up = up->parent();
+  return up != nullptr;
+}
+
+bool Monkey::on_button(const World& world, Vec2 p) const {
+  const Object* hit = world.hit(p);
+  const UiButton* b = hit ? live<UiButton>(*hit) : nullptr;
+  return b && b->interactable;
+}
+
+Object* Monkey::choose_button(const World& world) {
+  long total = 0;
+  for (long w : button_weights_) total += w;
+  // Drawn by weight, and only then hit-tested: one test a tap instead of one a control. A
+  // control something covers drops out of the draw.
+  Object* chosen = nullptr;
+  while (!chosen && total > 0) {
+    long r = static_cast<long>(roll(static_cast<uint64_t>(total)));
+    size_t i = 0;
+    while (r >= button_weights_[i]) r -= button_weights_[i++];
+    if (reachable(world, *buttons_[i]))
+      chosen = buttons_[i];
+    else
+      total -= std::exchange(button_weights_[i], 0);
+  }
+  if (!chosen) return nullptr;
+  ++taps_[chosen];
+  // The counts fade, so what was tried long ago pulls again: the scene may have changed since.
+  if (++taps_since_fade_ >= kFadeEvery) {
+    taps_since_fade_ = 0;
+    for (auto& [control, times] : taps_) times /= 2;
+  }
+  return chosen;
 }
 
 const FrameInput& Monkey::next_input(Engine& engine, double dt) {
@@ -109,26 +157,35 @@ const FrameInput& Monkey::next_input(Engine& engine, double dt) {
     if (r < 4000) input_.taps.push_back(anywhere), ++counts_.point_taps;
     return input_;
   }
-  if (r < 5000) return input_;  // time passes: fades, delayed calls, sequences
-  if (r < 7500) {
+  if (r < 2500) return input_;  // time passes: fades, delayed calls, sequences
+  if (r < 8000) {
     collect_controls(world);
-    if (!buttons_.empty()) {
-      input_.taps.push_back(centre_of(*buttons_[roll(buttons_.size())]));
+    if (Object* button = choose_button(world)) {
+      input_.taps.push_back(centre_of(*button));
       ++counts_.button_taps;
     } else {
       input_.taps.push_back(anywhere);
       ++counts_.point_taps;
     }
   } else if (r < 8500) {
-    input_.taps.push_back(anywhere);
-    ++counts_.point_taps;
+    // Taps beside the controls: what a control does is left to the weighted choice above, so a
+    // stray tap never starts a new game over the progress random play has made.
+    Vec2 p = anywhere;
+    for (int tries = 0; tries < 4 && on_button(world, p); ++tries)
+      p = {static_cast<float>(roll(static_cast<uint64_t>(kCanvasWidth))),
+           static_cast<float>(roll(static_cast<uint64_t>(kCanvasHeight)))};
+    if (!on_button(world, p)) {
+      input_.taps.push_back(p);
+      ++counts_.point_taps;
+    }
   } else if (r < 8503) {
     input_.back = true;
     ++counts_.backs;
   } else if (r < 8700) {
     if (resume_in_ == 0) {
       input_.pause = 1;
-      resume_in_ = 1 + static_cast<int>(roll(30));
+      // Short: in the background frames run nothing, so a long pause only spends the budget.
+      resume_in_ = 1 + static_cast<int>(roll(3));
       ++counts_.pauses;
     }
   } else if (r < 8900) {
@@ -163,14 +220,24 @@ const FrameInput& Monkey::next_input(Engine& engine, double dt) {
 }
 
 std::string Monkey::check(World& world) {
-  static const TypeInfo* store_type = find_type(kFlagStore);
-  static const TypeInfo* selector_type = find_type(kSlotSelector);
-  const ScriptFlags* flags = find_script_flags(kFlags);
-  if (!flags || !store_type || !world.find_component(*store_type) ||
-      flags->size(world) < kFirstSelectionFlag + kSlots)
+  // In the background frames run nothing, not even the clock: there is nothing new to check,
+  // and a scene loaded just before has not started yet.
+  if (world.paused()) return {};
+  if (std::string broken = check_selection(world); !broken.empty()) return broken;
+  return check_covers(world);
+}
+
+std::string Monkey::check_selection(World& world) {
+  const MonkeyGame& g = game_;
+  if (g.flags.empty() || g.slots <= 0) return {};
+  const TypeInfo* owner_type = owner_type_;
+  const TypeInfo* selector_type = selector_type_;
+  const ScriptFlags* flags = find_script_flags(g.flags);
+  if (!flags || !owner_type || !world.find_component(*owner_type) ||
+      flags->size(world) < g.first_selection_flag + g.slots)
     return {};
   int first = -1;
-  for (int i = kFirstSelectionFlag; i < kFirstSelectionFlag + kSlots; ++i) {
+  for (int i = g.first_selection_flag; i < g.first_selection_flag + g.slots; ++i) {
     if (!flags->get(world, i)) continue;
     if (first >= 0)
       return "flags " + std::to_string(first) + " and " + std::to_string(i) + " are both set";
@@ -182,27 +249,58 @@ std::string Monkey::check(World& world) {
     return {};
   }
   bool gone = !have_frames_;
-  for (int n = 0; n < kSlots && !gone; ++n) gone = !frames_[n];
+  for (size_t n = 0; n < frames_.size() && !gone; ++n) gone = !frames_[n];
   if (gone) {
     // A scene that has just loaded: its selector starts in the next frame.
     have_frames_ = true;
-    for (int n = 0; n < kSlots; ++n) {
-      std::vector<Object*> found = world.find_all(kFrameName + std::to_string(n + 1));
+    for (size_t n = 0; n < frames_.size(); ++n) {
+      std::vector<Object*> found = world.find_all(g.frame + std::to_string(n + 1));
       frames_[n] = found.size() == 1 ? Ref<Object>(found[0]) : Ref<Object>();
       have_frames_ = have_frames_ && found.size() == 1;
     }
     return {};
   }
   ++counts_.frame_checks;
-  for (int n = 0; n < kSlots; ++n) {
+  for (size_t n = 0; n < frames_.size(); ++n) {
     const bool shown = frames_[n]->active_self();
-    const int flag = kFirstSelectionFlag + n;
+    const int flag = g.first_selection_flag + static_cast<int>(n);
     if (shown != flags->get(world, flag))
-      return std::string(kFrameName) + std::to_string(n + 1) + " is " +
+      return g.frame + std::to_string(n + 1) + " is " +
              (shown ? "active while flag " : "inactive while flag ") + std::to_string(flag) +
              (shown ? " is clear" : " is set");
   }
   return {};
+}
+
+// A cover is there for an advertisement; the ad services say whether one is on screen.
+std::string Monkey::check_covers(World& world) {
+  if (game_.covers.empty()) return {};
+  bool stale = covers_world_ != &world || covers_scene_ != world.scene_name();
+  for (const Ref<Object>& c : covers_) stale = stale || !c;
+  if (stale) {
+    covers_world_ = &world;
+    covers_scene_ = world.scene_name();
+    covers_.clear();
+    for (const std::string& name : game_.covers)
+      for (Object* o : world.find_all(name)) covers_.emplace_back(o);
+  }
+  const Object* up = nullptr;
+  for (const Ref<Object>& c : covers_)
+    if (const Object* o = c.get(); o && o->active()) up = o;
+  const Services& s = world.services();
+  const auto* ads = dynamic_cast<const OffscreenAdNetwork*>(s.ads);
+  const auto* video = dynamic_cast<const OffscreenVideoAds*>(s.video_ads);
+  const bool ad_on_screen = (ads && ads->shown_interstitial()) || (video && video->playing());
+  if (!up || ad_on_screen) {
+    covered_for_ = 0;
+    return {};
+  }
+  ++counts_.cover_frames;
+  covered_for_ += world.frame_time();
+  if (covered_for_ <= game_.cover_seconds) return {};
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", covered_for_);
+  return up->name() + " has covered the screen for " + seconds + " s with no advertisement on it";
 }
 
 namespace {
@@ -234,7 +332,7 @@ class Scratch {
 
 }  // namespace
 
-int run_monkey(const Options& o, const std::string& content) {
+int run_monkey(const Options& o, const std::string& content, const MonkeyGame& game) {
   const uint64_t seed = o.monkey.value_or(0);
   Scratch scratch;
   Options run = o;
@@ -247,7 +345,7 @@ int run_monkey(const Options& o, const std::string& content) {
     if (run.cache.empty()) run.cache = scratch.path() + "/cache";
   }
 
-  Monkey monkey(seed);
+  Monkey monkey(seed, game);
   long done = 0, restarts = 0, errors = 0, warnings = 0;
   std::vector<std::string> first_errors;
   std::vector<SceneFrames> scenes;
@@ -309,7 +407,18 @@ int run_monkey(const Options& o, const std::string& content) {
       c.picks, restarts);
   std::printf("  frames by scene:");
   for (const SceneFrames& s : scenes) std::printf(" %s %ld", s.name.c_str(), s.frames);
-  std::printf("\n  log: %ld errors, %ld warnings\n", errors, warnings);
+  std::printf("\n");
+  std::string missed;
+  for (const std::string& name : game.scenes) {
+    bool reached = false;
+    for (const SceneFrames& s : scenes) reached = reached || s.name == name;
+    if (!reached) missed += " " + name;
+  }
+  if (missed.empty())
+    std::printf("  every scene reached\n");
+  else
+    std::printf("  scenes never reached:%s\n", missed.c_str());
+  std::printf("  log: %ld errors, %ld warnings\n", errors, warnings);
   for (const std::string& line : first_errors) std::printf("    %s\n", line.c_str());
   if (warm_kb > 0)
     std::printf(

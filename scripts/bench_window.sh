@@ -2,11 +2,14 @@
 # The window at rest under a private Xvfb (1080x2340, this machine's software renderer in
 # place of a phone's GPU): for each screen, the game's CPU over SECONDS (default 15) and the
 # frames it presented a second, once the screen has settled; beside them, a bare SDL window
-# waiting on events on the same Xvfb in the same run.
-#   scripts/bench_window.sh BUILD [SECONDS]
+# waiting on events on the same Xvfb in the same run. Then the window's start: from spawn to
+# its first present, the median of STARTS (default 7) runs of the game's title and of the bare
+# window, alternating.
+#   scripts/bench_window.sh BUILD [SECONDS] [STARTS]
 set -eu
 BUILD="$1"
 SECONDS_AT_REST="${2:-15}"
+STARTS="${3:-7}"
 VESK="$BUILD/vesk"
 BARE="$BUILD/bench/bare_window"
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (run scripts/setup.sh)"; exit 1; }
@@ -52,3 +55,28 @@ measure "consent (first start)" 6 "$VESK" --store "$WORK/fresh.sqlite" --cache "
 measure "title" 3 "$VESK" --store "$STORE" --cache "$WORK/c2" --scene vesktitle
 measure "room view" 25 "$VESK" --store "$STORE" --cache "$WORK/c3" --scene veskroom1
 measure "room, every frame drawn" 25 env VESK_DRAW_EVERY_FRAME=1 "$VESK" --store "$STORE" --cache "$WORK/c4" --scene veskroom1
+
+# start NAME CMD...: the median milliseconds from spawn to the first present over STARTS runs.
+start_ms() {
+  out="$1"; shift
+  rm -f "$WORK/present"
+  t0=$(date +%s%N)
+  VESK_FIRST_PRESENT="$WORK/present" "$@" >/dev/null 2>&1 &
+  GAME=$!
+  i=0
+  until [ -s "$WORK/present" ]; do
+    i=$((i + 1)); [ $i -gt 300 ] && break
+    sleep 0.02
+  done
+  kill -TERM $GAME; wait $GAME 2>/dev/null || true; GAME=""
+  [ -s "$WORK/present" ] && echo $((($(cat "$WORK/present") - t0) / 1000)) >>"$out"
+}
+k=0
+while [ $k -lt "$STARTS" ]; do
+  start_ms "$WORK/bare.starts" "$BARE"
+  start_ms "$WORK/game.starts" "$VESK" --store "$STORE" --cache "$WORK/c5" --scene vesktitle
+  k=$((k + 1))
+done
+median() { sort -n "$1" | awk '{a[NR]=$1} END {print (NR ? a[int((NR + 1) / 2)] / 1000 : 0)}'; }
+awk -v g="$(median "$WORK/game.starts")" -v b="$(median "$WORK/bare.starts")" \
+  'BEGIN { printf "start to first present: game %.1f ms, bare SDL window %.1f ms, ratio %.2f (budget 1.5)\n", g, b, (b > 0 ? g / b : 0) }'

@@ -1,8 +1,12 @@
 #include "backends/sdl/window_sdl.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -34,6 +38,26 @@ SDL_Window* open_portrait_window(const char* title) {
   return SDL_CreateWindow(title, usable.x + (usable.w - size.w) / 2,
                           usable.y + (usable.h - size.h) / 2, size.w, size.h,
                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+void write_wall_time(const char* file) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  if (std::FILE* f = std::fopen(file, "w")) {
+    std::fprintf(f, "%lld\n", static_cast<long long>(ns));
+    std::fclose(f);
+  }
+}
+
+// What the caches let go of at the window's old size is free heap glibc keeps mapped (a
+// texture's megabytes, once freed, raise its threshold for giving blocks back to the system):
+// 300 resizes held 170 MB more than before them. Handing it back once the size has settled
+// costs a few milliseconds, once.
+void release_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 bool draw_every_frame_wanted() {
@@ -168,6 +192,10 @@ bool SdlWindowLoop::step() {
   const long drawn = engine_.world->frames_drawn();
   engine_.world->frame(in_);
   drew_ = engine_.world->frames_drawn() != drawn;
+  if (resized_at_ != 0 && now - resized_at_ >= SDL_GetPerformanceFrequency()) {
+    resized_at_ = 0;
+    release_freed_memory();
+  }
   return !engine_.device->quit_requested();
 }
 
@@ -177,6 +205,7 @@ void SdlWindowLoop::screen_changed() {
   Vec2 s = engine_.gfx->screen_size();
   if (device_) device_->set_screen(s, Rect{0, 0, s.x, s.y});
   engine_.world->request_draw();
+  resized_at_ = SDL_GetPerformanceCounter();
 }
 
 void SdlWindowLoop::wait_for_next_frame() {
@@ -202,8 +231,15 @@ void SdlWindowLoop::run() {
   const char* stats = std::getenv("VESK_FRAME_STATS");
   uint64_t next_stats = 0;
   long frames = 0;
+  // VESK_FIRST_PRESENT=FILE: the wall time of the first present, in nanoseconds since the
+  // epoch, for the benchmark of the window's start.
+  const char* first_present = std::getenv("VESK_FIRST_PRESENT");
   while (step()) {
     ++frames;
+    if (first_present && *first_present && engine_.world->frames_drawn() > 0) {
+      write_wall_time(first_present);
+      first_present = nullptr;
+    }
     if (stats && *stats && SDL_GetPerformanceCounter() >= next_stats) {
       next_stats = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency();
       if (std::FILE* f = std::fopen(stats, "w")) {

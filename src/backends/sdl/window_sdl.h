@@ -55,6 +55,9 @@ class SdlWindowLoop {
   bool drew_ = false;
   bool paused_ = false;
   bool running_ = true;
+  // When the size last changed; 0 once the memory the old size used has been handed back, a
+  // second after the last change (see release_freed_memory).
+  uint64_t resized_at_ = 0;
 };
 
 }  // namespace vesk

@@ -108,6 +108,14 @@ def lw(m=1.0):
     return m * OUTW * math.sqrt(s) / s
 
 
+def unmarked(painter, *args):
+    """What `painter` draws, without naming its objects: the marks it makes are dropped."""
+    n = len(_marks)
+    body = painter(*args)
+    del _marks[n:]
+    return body
+
+
 def mark(name, x, y, w, h):
     """Names the box (x, y, w, h) of a drawn object, in local units; draws nothing. The
     controls that act on the object are checked against it, and overlays are laid only on
@@ -898,7 +906,9 @@ def seed_box(key_in_groove=True, lid_open=False, crank=True):
            sym("leaf", x + 60, y + 62, 26), sym("red", x + 110, y + 62, 24),
            sym("blue", x + 160, y + 62, 24)]
     if lid_open:
-        out += [R(x + 6, y + 18, 200, 26, "#4a2e1d", sw=lw(0.6)),
+        # the box's back rim where the lid lay, so the open box covers all of the shut one
+        out += [R(x + 8, y + 6, 200, 20, WOOD_D, rx=4),
+                R(x + 6, y + 18, 200, 26, "#4a2e1d", sw=lw(0.6)),
                 R(x + 10, y + 38, 192, 6, "#6b4430", st="none")]
         if crank:
             out.append(place(x + 100, y + 30, 0.5, lambda: [mark("crank", -88, -20, 210, 40),
@@ -1687,9 +1697,10 @@ def meter_face(mx, my, r, lit, symbol):
 
 
 def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, meters=False,
-                 guard=False, show_lever=False):
+                 guard=False, show_lever=False, burner=True):
     """The switch cabinet. Shut, its little window shows only a glint, unless `show_lever`
-    (looked at up close, before lock 3): the lever's state is shown only where it is known."""
+    (looked at up close, before lock 3): the lever's state is shown only where it is known.
+    Without `burner`, only the cabinet: the burner under it is left as drawn beneath."""
     x, y, w, h = CABINET3
     green, green_d = "#5d7a6e", "#43594f"
     out = [mark("cabinet", x - 6, y - 6, w + 12, h + 84), mark("door", x - 6, y - 6, w + 12,
@@ -1721,6 +1732,8 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
         for i in range(4):
             out.append(R(x + 36 + i * 35, y + 250, 26, 50, CREAM, rx=3, sw=lw(0.6)))
         out.append(C(x + 178, y + 330, 8, IRON_L))
+    if not burner:
+        return out
     out += [mark("burner", x + 40, y + h + 4, 120, 74),
             R(x + 50, y + h + 6, 100, 20, IRON_D, rx=4), R(x + 84, y + h + 26, 32, 44, IRON, rx=4),
             R(x + 60, y + h + 66, 80, 12, IRON_D, rx=4)]
@@ -1743,6 +1756,29 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
         out += [P("M%d %d c5 8 6 12 0 16 c-6 -4 -5 -8 0 -16 z" % (x + 40 + k * 40, y + h + 2),
                   "#8fc7ea", sw=lw(0.5)) for k in range(4)]
     return out
+
+
+def burner_lit_guarded():
+    """The burner behind its guard, lit again: a blue glow through the grille."""
+    x, y, w, h = CABINET3
+    return [mark("burnerlit", x + 40, y + h + 4, 120, 66),
+            glow(x + 100, y + h + 37, 80, "#7fb7ff", 0.55)] + [
+        C(x + 58 + k * 21, y + h + 37, 5, "#7fb7ff", st="none") for k in range(5)]
+
+
+def cabinet_open_on_wall():
+    """The switch cabinet as the player leaves it once lock 3 is open: the lever pulled, the
+    meters lit. The burner under it is BurnerLit's."""
+    return iron_cabinet(open_=True, lever_down=True, meters=True, burner=False)
+
+
+def seed_box_open_on_wall():
+    """The seed box once the crank is taken: its lid slid away, empty. The lid slides behind
+    the music box, which is drawn again over it (without its marks: the box is not what
+    changes)."""
+    x, y, w, h = SEEDBOX
+    return (unmarked(seed_box, False, True, False) + unmarked(music_box, False) +
+            [mark("seedboxopen", x + 8, y + 6, w + 206, h - 6)])
 
 
 def kettle_shelf():
@@ -2844,11 +2880,20 @@ def build_views():
     # --- potting room, east wall: the workbench ----------------------------------------------
     view(2, P_, "Potting room, east wall: workbench with seed box and music box, wall locker",
          wall_east,
-         walls(1, 3) + [zoom(19, (126, 126, 288, 318), obj="locker"),
+         walls(1, 3) + [move("Idou25vesk", (126, 126, 288, 318), obj="locker"),
                         zoom(31, (450, 180, 160, 250)), zoom(59, (665, 213, 160, 144)),
                         zoom(53, (828, 218, 144, 144)), move("Idou22vesk", None, obj="seedbox"),
                         zoom(28, None, obj="musicbox"), zoom(27, (768, 790, 144, 144)),
                         zoom(51, (590, 743, 180, 144)), zoom(163, (170, 738, 230, 144))])
+    # Opened things stay drawn open on every view of their wall; the flag-dependent views
+    # behind them draw their own state.
+    STATES.append(State("LockerOpen", "open_locker", "east", lambda: locker(True), 116,
+                        "shown from flag 116: the wall locker open", "the wall locker open",
+                        after=True, baked=(20, 22, 23)))
+    STATES.append(State("SeedBoxOpen", "open_seedbox", "east", seed_box_open_on_wall, 85,
+                        "shown from flag 85: the seed box's lid slid away, the crank taken",
+                        "the seed box open and empty", after=True,
+                        baked=(28, 29, 110, 112, 118, 119, 181)))
     lock_view(19, P_, "The wall locker's lock: four dials under a red, a yellow, a blue and a "
               "white flower", "locker", "Veskbox2Answer", 2)
     c = Cam(260, 285, 2.8)
@@ -2926,7 +2971,7 @@ def build_views():
          walls(2, 8) + [zoom(166, (490, 884, 144, 144)), zoom(61, (30, 233, 150, 144)),
                         zoom(60, (432, 160, 146, 180)),
                         zoom(99, (190, 140, 240, 230), obj="note"),
-                        zoom(21, (640, 66, 240, 208), obj="weatherbox"),
+                        move("Idou26vesk", (640, 66, 240, 208), obj="weatherbox"),
                         move("Idou16vesk", (168, 384, 426, 496), obj="desk"),
                         move("Idou03vesk", (596, 276, 316, 604), obj="cabinet")])
     view(99, P_, "Maren's note, scribbled all over in red", lambda: note_view(False),
@@ -2939,6 +2984,9 @@ def build_views():
     detail(184, P_, "The Starbell in the photograph, in bloom", wall_south, 536, 266, 12, 60)
     lock_view(21, P_, "The weather box's lock: three dials under a thermometer, a drop and a "
               "pinwheel", "weather", "Veskbox1Answer", 3)
+    STATES.append(State("WeatherBoxOpen", "open_weatherbox", "south", lambda: weather_box(True),
+                        115, "shown from flag 115: the weather box open", "the weather box open",
+                        after=True, baked=(15, 17, 18)))
     c = Cam(760, 175, 3.3)
     cam_view(17, P_, "The weather box, open: a little inner door",
              lambda: wall_south(wb_open=True), c,
@@ -3017,7 +3065,8 @@ def build_views():
          walls(3, 1) + [zoom(9, (168, 420, 144, 290)), zoom(168, (710, 140, 200, 230)),
                         zoom(64, (774, 912, 144, 144)), zoom(46, (90, 928, 290, 144)),
                         zoom(40, (326, 166, 308, 718), obj="arch"),
-                        move("Item4use1vesk", (736, 706, 212, 184), "use", obj="hatch"),
+                        move("Item4use1vesk+MovesVesk.Idou28vesk", (736, 706, 212, 184), "use",
+                             obj="hatch"),
                         move("Idou19vesk", (364, 914, 372, 162), obj="trapdoor")])
     STATES.append(State("Kesi7", "kesi7_trapdoor_open", "west", lambda: trapdoor(True), 114,
                         "inactive at first, shown from flag 114: trapdoor open",
@@ -3112,6 +3161,17 @@ def build_views():
     STATES.append(State("Kesi6", "kesi6_hopper_empty", "stove", hopper_empty, 113,
                         "hidden from flag 113: coal in the hopper", "the empty hopper",
                         baked=(82, 83)))
+    # The cabinet is drawn shut on the wall, its burner cold behind the guard; these lie over
+    # it once the burner is lit and once lock 3 is open. The close-ups before them (71, 72)
+    # and the views behind lock 3 draw their own state.
+    STATES.append(State("BurnerLit", "lit_burner", "stove", burner_lit_guarded, 109,
+                        "shown from flag 109: the burner under the cabinet lit",
+                        "the burner lit behind its guard", after=True,
+                        baked=(24, 35, 36, 71, 72, 73)))
+    STATES.append(State("CabinetOpen", "open_cabinet", "stove", cabinet_open_on_wall, 106,
+                        "shown from flag 106: the switch cabinet open, its lever pulled",
+                        "the switch cabinet open, the lever down, the meters lit", after=True,
+                        baked=(24, 35, 36, 71, 72)))
     c = Cam(480, 560, 1.7)
     cam_view(82, H_, "The stove: its coal hopper empty, the firebox cold",
              lambda: wall_stove(hopper_full=False, burning=False), c,
@@ -3241,7 +3301,7 @@ def build_views():
                           zoom(58, (730, 300, 182, 580)),
                           zoom(45, None, obj="vent44"),
                           move("Idou06quil", None, obj="winch"),
-                          zoom(105, None, obj="starbox")])
+                          move("Idou27vesk", None, obj="starbox")])
     # Until the vent is open, Kesi2 shuts it (here and on the roof) and hangs a frond over the
     # winch, which the close-ups 32, 33 and 34 show in each state.
     STATES.append(State("Kesi2", "kesi2_vent_closed", "winch", winch_wall_shut, 108,
@@ -3263,6 +3323,9 @@ def build_views():
              note="Idou06quil, flags 107 and 108 set; Idou07vesk", wall="winch")
     lock_view(105, H_, "The star box's lock: three dials under a leaf, a fish and a bell",
               "star", "Veskbox4Answer", 44)
+    STATES.append(State("StarBoxOpen", "open_starbox", "winch", lambda: [star_box(True)], 117,
+                        "shown from flag 117: the star box open", "the star box open",
+                        after=True, baked=(106, 107, 108)))
     c = Cam(STARBOX_DX + 540, 560, 3)
     cam_view(107, H_, "The star box, open: a red velvet lid inside",
              lambda: wall_winch(box_open=True), c,
@@ -3369,14 +3432,15 @@ OP_TARGETS = {
     "Idou13vesk": [63, 56], "Idou14vesk": [67, 66, 65], "Idou15vesk": [73, 71],
     "Idou16vesk": [78, 77], "Idou17vesk": [81, 80], "Idou18vesk": [83, 82], "Idou19vesk": [89, 87],
     "Idou20vesk": [91], "Idou21vesk": [108, 106], "Idou22vesk": [111, 110],
-    "Idou23vesk": [119, 112], "Idou24vesk": [90],
+    "Idou23vesk": [119, 112], "Idou24vesk": [90], "Idou25vesk": [22, 19],
+    "Idou26vesk": [17, 21], "Idou27vesk": [107, 105], "Idou28vesk": [6],
     "Item1get1vesk": [18], "Item2get1vesk": [63], "Item3get1vesk": [111], "Item4get1vesk": [23],
     "Item5get1vesk": [7], "Item6get1vesk": [108], "Item7get1vesk": [119], "Item8get1vesk": [70],
     "Item10get1vesk": [81], "Item1use1vesk": [76], "Item1use2vesk": [88, 89],
     "Item1use3vesk": [100], "Item2use1vesk": [103], "Item3use1vesk": [29],
     "Item4use1vesk": [6, 4], "Item4use2vesk": [12, 10], "Item4use3vesk": [73],
     "Item7use1vesk": [33], "Item8use1vesk": [83],
-    "VeskAmime1.Anime1": [30, 29], "VeskAmime2.Anime1": [84, 83], "VeskAmime3.Anime3": [96, 90],
+    "VeskAmime1.Anime1": [30], "VeskAmime2.Anime1": [84, 83], "VeskAmime3.Anime3": [96, 90],
     "Veskbox1Answer.AnswerButton": [17], "Veskbox2Answer.AnswerButton": [22],
     "Veskbox3Answer.AnswerButton": [24], "Veskbox4Answer.AnswerButton": [107],
 }
@@ -3646,8 +3710,9 @@ def overlays_tsv():
             "is drawn) laid over its view's panel at (0, 0), not a tap target. layer: view, inside "
             "the view's panel under its controls; strip, one of the object's pictures, which "
             "lie together at the end of the strip so that the object shows or hides them on "
-            "every view at once.",
-            "object\tview\tpicture\tlayer\trole"]
+            "every view at once. flag, drawn (strip rows): the progress flag the object follows, "
+            "and whether its pictures show the state before the flag is set or after.",
+            "object\tview\tpicture\tlayer\trole\tflag\tdrawn"]
     roles = {"aokagi_padlock": ("AOKAGI", "hidden by KAGI1: the padlock springs off")}
     for name, (n, _) in sorted(OVERLAYS.items(), key=lambda kv: (kv[1][0], kv[0])):
         if name in roles:
@@ -3656,11 +3721,11 @@ def overlays_tsv():
             seq, _, panel = name.partition("_")
             comp = {"seq1": "VeskAmime1", "seq2": "VeskAmime2", "seq3": "VeskAmime3"}[seq]
             obj, role = "%s/%s" % (comp, panel.upper()), "removed by the sequence"
-        rows.append("%s\t%d\tart/room/%s.svg\tview\t%s" % (obj, n, name, role))
+        rows.append("%s\t%d\tart/room/%s.svg\tview\t%s\t\t" % (obj, n, name, role))
     for st in STATES:
         for n, _ in [e for e in STATE_VIEWS.get(st.obj, []) if e[1] is st]:
-            rows.append("%s\t%d\tart/room/%s_v%03d.svg\tstrip\t%s" % (st.obj, n, st.stem, n,
-                                                                      st.role))
+            rows.append("%s\t%d\tart/room/%s_v%03d.svg\tstrip\t%s\t%d\t%s" % (
+                st.obj, n, st.stem, n, st.role, st.flag, "after" if st.after else "before"))
     return "\n".join(rows) + "\n"
 
 
@@ -4014,9 +4079,9 @@ def _walk():
         # 1 the winding key in the seed box's groove
         (2, M + "Idou22vesk"), (110, M + "Item3get1vesk"),
         # 2 the music box
-        (2, st(28)), (28, M + "Item3use1vesk"), (29, "VeskAmime1.Anime1"),
+        (2, st(28)), (28, M + "Item3use1vesk"), (29, "VeskAmime1.Anime1"), (30, st(29)),
         # 3 the wall locker and the lantern
-        (2, st(19)), (22, M + "Idou05vesk"), (20, M + "Item4get1vesk"),
+        (2, M + "Idou25vesk"), (22, M + "Idou05vesk"), (20, M + "Item4get1vesk"),
         # 4 the low hatch by lantern light
         (8, M + "Item4use1vesk"),
         # 5 the wax seal and the key blade
@@ -4030,7 +4095,7 @@ def _walk():
         # 8 the meters through it
         (36, M + "Item2use1vesk"),
         # 9 the weather box and the brass key
-        (42, st(2)), (3, st(21)), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
+        (42, st(2)), (3, M + "Idou26vesk"), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
         # 10 the desk and the journal
         (3, M + "Idou16vesk"), (77, M + "Item1use1vesk"), (76, M + "Idou17vesk"),
         (80, M + "Item10get1vesk"),
@@ -4040,7 +4105,7 @@ def _walk():
         (44, M + "Idou06quil"), (32, M + "Item7use1vesk"), (33, M + "Idou07vesk"),
         (45, M + "Idou11vesk"),
         # 13 the star box and the key bow
-        (44, st(105)), (107, M + "Idou21vesk"), (106, M + "Item6get1vesk"),
+        (44, M + "Idou27vesk"), (107, M + "Idou21vesk"), (106, M + "Item6get1vesk"),
         # 14 the journal key, the journal, the blue key
         ("ITEM5_1", M + "Item6use1vesk"), ("ITEM10_1", M + "Item9use1vesk"),
         ("ITEM10_2", M + "Idou01vesk"), ("ITEM10_3", M + "Item1get2vesk"),

@@ -5,7 +5,9 @@
                                       hotspots, arrows, the four dial locks and the three
                                       scripted sequences with their PANELs; after them the
                                       objects that hold the overlays of changing things
-                                      across the views (Kesi1 .. Kesi8)
+                                      across the views (Kesi1 .. Kesi8, which ImageDelVesk
+                                      follows, and the others, each followed by a
+                                      FlagShowVesk of its own beside PanelRooms)
   content/scenes/room/closeups.scene  PanelItems: the 41 close-ups and their controls
 
 Inputs: docs/views.tsv, docs/closeups.tsv, docs/overlays.tsv and the lock table of
@@ -41,8 +43,11 @@ PICTURES = {
 }
 DIAL_PICTURES = ["art/ui/dial_%d.svg" % d for d in range(10)]
 SEQUENCE_PANELS = {"VeskAmime1": 7, "VeskAmime2": 9, "VeskAmime3": 3}
-# Overlays that are authored hidden: they show a state reached later.
-STARTS_INACTIVE = {"Kesi7", "Kesi8"}
+# Overlays that are authored hidden: they show a state reached later (overlays.tsv: drawn
+# after). The sequences' and AOKAGI's overlays all start shown.
+STARTS_INACTIVE = set()
+# The objects ImageDelVesk follows; the scene that holds it names them.
+IMAGE_DEL_OBJECTS = {"Kesi%d" % k for k in range(1, 9)}
 # The controls that take the player around: emitted after every other control of their view,
 # they lie above the scene hotspots and win every tap on them.
 NAV_KINDS = ("left", "right", "back", "up", "close")
@@ -137,9 +142,15 @@ def views_scene(views, overlays, combos):
         by_view[int(r["view"])].append(r)
     over_by_view = {}
     strip = {}  # object -> its overlay rows, one per view it lies on
+    follows = {}  # object -> (flag, drawn)
     for r in overlays:
         if r["layer"] == "strip":
             strip.setdefault(r["object"], []).append(r)
+            rule = (int(r["flag"]), r["drawn"])
+            if follows.setdefault(r["object"], rule) != rule:
+                sys.exit("overlays.tsv: %s follows two flags" % r["object"])
+            if r["drawn"] == "after":
+                STARTS_INACTIVE.add(r["object"])
         else:
             over_by_view.setdefault(int(r["view"]), []).append(r)
     out = [
@@ -225,6 +236,14 @@ def views_scene(views, overlays, combos):
             n = int(r["view"])
             emit_overlay(out, 2, "%sOn%03d" % (obj, n), r["picture"], (n - 1) * STEP)
     out[head:] = ["  " + l for l in out[head:]]
+    # The objects no ImageDelVesk holds follow their flag both ways, every frame.
+    for obj, (flag, drawn) in sorted(follows.items()):
+        if obj in IMAGE_DEL_OBJECTS:
+            continue
+        out.append("  object Follow%s" % obj)
+        out.append("    component FlagShowVesk")
+        out.append("      flag = %d" % flag)
+        out.append("      %s = [@%s]" % ("shown" if drawn == "after" else "hidden", obj))
     return "\n".join(out) + "\n"
 
 

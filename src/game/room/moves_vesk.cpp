@@ -23,6 +23,7 @@ VESK_TYPE(MovesVesk, VESK_FIELD(PanelRooms), VESK_FIELD(PanelItems), VESK_FIELD(
           VESK_OP(Idou13vesk), VESK_OP(Idou14vesk), VESK_OP(Idou15vesk), VESK_OP(Idou16vesk),
           VESK_OP(Idou17vesk), VESK_OP(Idou18vesk), VESK_OP(Idou19vesk), VESK_OP(Idou20vesk),
           VESK_OP(Idou21vesk), VESK_OP(Idou22vesk), VESK_OP(Idou23vesk), VESK_OP(Idou24vesk),
+          VESK_OP(Idou25vesk), VESK_OP(Idou26vesk), VESK_OP(Idou27vesk), VESK_OP(Idou28vesk),
           VESK_OP(MizuPlay), VESK_OP(MizuStop), VESK_OP(Save), VESK_OP(Item1get1vesk),
           VESK_OP(Item1get2vesk), VESK_OP(Item2get1vesk), VESK_OP(Item3get1vesk),
           VESK_OP(Item4get1vesk), VESK_OP(Item5get1vesk), VESK_OP(Item6get1vesk),
@@ -122,6 +123,12 @@ constexpr Rule kIdou21{kFlagPicked6, kNoFlag, {view(108), se(10)}, {view(106)}};
 constexpr Rule kIdou22{kFlagPicked3, kNoFlag, {view(111), se(11)}, {view(110), se(11)}};
 constexpr Rule kIdou23{kFlagPicked7, kNoFlag, {view(119), se(10)}, {view(112)}};
 constexpr Rule kIdou24{kFlagItem1SecondFormUsed, kNoFlag, {view(90)}, {}};
+// A lock once opened stays open: its wall's tap goes behind it, not to the dials again.
+constexpr Rule kIdou25{kFlagLock2Open, kNoFlag, {view(22)}, {view(19)}};
+constexpr Rule kIdou26{kFlagLock1Open, kNoFlag, {view(17)}, {view(21)}};
+constexpr Rule kIdou27{kFlagLock4Open, kNoFlag, {view(107)}, {view(105)}};
+// The hatch once lit shows its clue without the lantern; bound after Item4use1vesk.
+constexpr Rule kIdou28{kFlagHatchLit, kNoFlag, {view(6)}, {}};
 
 // ---- pickups: flag writes, the pickup sound, then the strips ----
 constexpr Step kPickup = se(kPickupSound);
@@ -161,7 +168,8 @@ constexpr Rule kItem1use2{kFlagSelected1,
 constexpr Rule kItem1use3{kFlagSelected1, kFlagItem1SecondForm, {se(4), view(100)}};
 constexpr Rule kItem2use1{kFlagSelected2, kFlagPicked2, {se(4), view(103)}};
 constexpr Rule kItem3use1{kFlagSelected3, kFlagPicked3, {se(12), view(29)}};
-constexpr Rule kItem4use1{kFlagSelected4, kFlagPicked4, {se(1), view(6)}, {view(4)}};
+constexpr Rule kItem4use1{
+    kFlagSelected4, kFlagPicked4, {set(kFlagHatchLit), se(1), view(6)}, {view(4)}};
 constexpr Rule kItem4use2{
     kFlagSelected4, kFlagPicked4, {set(kFlagItem4SecondUse), se(1), view(12)}, {view(10)}};
 constexpr Rule kItem4use3{
@@ -259,84 +267,22 @@ void run_steps(MovesVesk& m, const Steps& steps) {
   }
 }
 
-// The steps a rule takes with the flags as they are; null when the flags cannot be read.
-const Steps* chosen(World& w, const Rule& r) {
+void run(MovesVesk& m, const Rule& r) {
   bool holds = true;
   for (int flag : {r.a, r.b}) {
     if (flag == kNoFlag || !holds) continue;
-    if (!read_flag(w, flag, holds)) return nullptr;
+    if (!read_flag(m.world(), flag, holds)) return;
   }
-  return holds ? &r.then : &r.otherwise;
+  run_steps(m, holds ? r.then : r.otherwise);
 }
 
-const Steps* chosen(World& w, const FourWay& r) {
+void run(MovesVesk& m, const FourWay& r) {
   bool a = false, b = false;
-  if (!read_flag(w, r.a, a) || !read_flag(w, r.b, b)) return nullptr;
-  return a ? (b ? &r.both : &r.a_only) : (b ? &r.b_only : &r.neither);
+  if (!read_flag(m.world(), r.a, a) || !read_flag(m.world(), r.b, b)) return;
+  run_steps(m, a ? (b ? r.both : r.a_only) : (b ? r.b_only : r.neither));
 }
-
-template <class R>
-void run(MovesVesk& m, const R& r) {
-  if (const Steps* s = chosen(m.world(), r)) run_steps(m, *s);
-}
-
-// The operations whose target depends on the flags, by name, for looking ahead.
-struct NamedRule {
-  const char* name;
-  const Rule* rule;
-  const FourWay* four_way;
-};
-constexpr NamedRule kNamedRules[] = {
-    {"LRbox1vesk", &kLRbox1, nullptr},           {"Idou01vesk", &kIdou01, nullptr},
-    {"Idou02vesk", &kIdou02, nullptr},           {"Idou03vesk", &kIdou03, nullptr},
-    {"Idou04vesk", &kIdou04, nullptr},           {"Idou05vesk", &kIdou05, nullptr},
-    {"Idou06quil", nullptr, &kIdou06},           {"Idou07vesk", &kIdou07, nullptr},
-    {"Idou08vesk", nullptr, &kIdou08},           {"Idou09vesk", &kIdou09, nullptr},
-    {"Idou10quil", &kIdou10, nullptr},           {"Idou11vesk", &kIdou11, nullptr},
-    {"Idou12vesk", &kIdou12, nullptr},           {"Idou13vesk", &kIdou13, nullptr},
-    {"Idou14vesk", nullptr, &kIdou14},           {"Idou15vesk", &kIdou15, nullptr},
-    {"Idou16vesk", &kIdou16, nullptr},           {"Idou17vesk", &kIdou17, nullptr},
-    {"Idou18vesk", &kIdou18, nullptr},           {"Idou19vesk", &kIdou19, nullptr},
-    {"Idou20vesk", &kIdou20, nullptr},           {"Idou21vesk", &kIdou21, nullptr},
-    {"Idou22vesk", &kIdou22, nullptr},           {"Idou23vesk", &kIdou23, nullptr},
-    {"Idou24vesk", &kIdou24, nullptr},           {"Item1get1vesk", &kItem1get1, nullptr},
-    {"Item1get2vesk", &kItem1get2, nullptr},     {"Item2get1vesk", &kItem2get1, nullptr},
-    {"Item3get1vesk", &kItem3get1, nullptr},     {"Item4get1vesk", &kItem4get1, nullptr},
-    {"Item5get1vesk", &kItem5get1, nullptr},     {"Item6get1vesk", &kItem6get1, nullptr},
-    {"Item7get1vesk", &kItem7get1, nullptr},     {"Item8get1vesk", &kItem8get1, nullptr},
-    {"Item9get1quil", &kItem9get1quil, nullptr}, {"Item10get1vesk", &kItem10get1, nullptr},
-    {"Item1use1vesk", &kItem1use1, nullptr},     {"Item1use2vesk", &kItem1use2, nullptr},
-    {"Item1use3vesk", &kItem1use3, nullptr},     {"Item2use1vesk", &kItem2use1, nullptr},
-    {"Item3use1vesk", &kItem3use1, nullptr},     {"Item4use1vesk", &kItem4use1, nullptr},
-    {"Item4use2vesk", &kItem4use2, nullptr},     {"Item4use3vesk", &kItem4use3, nullptr},
-    {"Item5use1vesk", &kItem5use1, nullptr},     {"Item6use1vesk", &kItem6use1, nullptr},
-    {"Item7use1vesk", &kItem7use1, nullptr},     {"Item8use1vesk", &kItem8use1, nullptr},
-    {"Item9use1vesk", &kItem9use1, nullptr},     {"Item10use1quil", &kItem10use1quil, nullptr},
-};
 
 }  // namespace
-
-void MovesVesk::leads_to(const OpInfo& op, std::vector<Placement>& out) const {
-  auto view_at = [&](int n) {
-    if (Object* o = PanelRooms.get(); o && valid_view(n)) out.push_back({o, view_position(n)});
-  };
-  auto closeup_at = [&](int k) {
-    if (Object* o = PanelItems.get(); o && valid_closeup(k))
-      out.push_back({o, closeup_position(k)});
-  };
-  std::string_view name = op.name;
-  if (name.starts_with("STAGE")) return view_at(op.extra);
-  if (name.starts_with("ITEM")) return closeup_at(op.extra);
-  const Steps* steps = nullptr;
-  for (const NamedRule& r : kNamedRules)
-    if (name == r.name) steps = r.rule ? chosen(world(), *r.rule) : chosen(world(), *r.four_way);
-  if (!steps) return;
-  for (const Step& s : *steps) {
-    if (s.what == Do::End) break;
-    if (s.what == Do::View) view_at(s.n);
-    if (s.what == Do::Closeup) closeup_at(s.n);
-  }
-}
 
 void MovesVesk::show_view(int view) { show_view_on(PanelRooms, view); }
 void MovesVesk::show_closeup(int index) { show_closeup_on(PanelItems, index); }
@@ -366,6 +312,10 @@ void MovesVesk::Idou21vesk() { run(*this, kIdou21); }
 void MovesVesk::Idou22vesk() { run(*this, kIdou22); }
 void MovesVesk::Idou23vesk() { run(*this, kIdou23); }
 void MovesVesk::Idou24vesk() { run(*this, kIdou24); }
+void MovesVesk::Idou25vesk() { run(*this, kIdou25); }
+void MovesVesk::Idou26vesk() { run(*this, kIdou26); }
+void MovesVesk::Idou27vesk() { run(*this, kIdou27); }
+void MovesVesk::Idou28vesk() { run(*this, kIdou28); }
 
 void MovesVesk::MizuPlay() { run_steps(*this, {kMusicPlay}); }
 void MovesVesk::MizuStop() { run_steps(*this, {kMusicStop}); }

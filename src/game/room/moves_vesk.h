@@ -49,6 +49,12 @@ class MovesVesk : public Component {
   void Idou22vesk();
   void Idou23vesk();
   void Idou24vesk();
+  // Kept open: the wall locker (lock 2), the weather box (lock 1), the star box (lock 4), and
+  // the lit hatch (view 6 once Item4use1vesk has lit it).
+  void Idou25vesk();
+  void Idou26vesk();
+  void Idou27vesk();
+  void Idou28vesk();
 
   void MizuPlay();  // the room sound from the start
   void MizuStop();
@@ -90,9 +96,6 @@ class MovesVesk : public Component {
   // Sound, fade to the ending scene, and the end of this controller with its pending calls.
   void GameEnding1();
   void GameEnding2();
-
-  // The views and close-ups an operation would show with the flags as they are.
-  void leads_to(const OpInfo& op, std::vector<Placement>& out) const override;
 
  private:
   void end_game(int sound, const char* scene);

@@ -76,8 +76,22 @@ async function launch() {
 }
 
 const errors = [];
-async function openPage(browser, url, context) {
+// What the page asked of the browser, recorded instead of done: tabs opened and shares.
+function recordBrowserCalls() {
+  window.__opened = [];
+  window.__shared = [];
+  window.open = (url, target, features) => { window.__opened.push({url, target, features}); return null; };
+  navigator.canShare = () => true;
+  navigator.share = (data) => {
+    window.__shared.push({title: data.title, text: data.text,
+                          files: (data.files || []).map((f) => ({name: f.name, type: f.type, size: f.size}))});
+    return Promise.resolve();
+  };
+}
+async function openPage(browser, url, context, before) {
   const page = await (context || browser).newPage();
+  await page.evaluateOnNewDocument(recordBrowserCalls);
+  if (before) await page.evaluateOnNewDocument(before);
   await page.emulate({viewport: VIEW, userAgent:
     "Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 (KHTML, like Gecko) Mobile"});
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -230,9 +244,17 @@ async function main() {
     await tap(page, "OkButton");
     await inScene(page, "vesktitle");
     check("a tap on OK stores the consent", (await stored(page, "gd000")) === 1);
+    check("audio runs after the first tap", await page.evaluate(() =>
+      !!(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running")));
     await sleep(3500);
     await compare(page, "title", await page.screenshot());
     await waitFor(page, {name: "cover gone", object: "KAKUSI"}, (p) => !p.rect);
+    await tap(page, "PrivacyPolicyButton");
+    await sleep(300);
+    const opened = await page.evaluate(() => window.__opened);
+    check("a link opens in a new tab without a way back to the game",
+          opened.length === 1 && /^https:\/\//.test(opened[0].url) && opened[0].target === "_blank" &&
+          /noopener/.test(opened[0].features || ""), JSON.stringify(opened));
     await tap(page, "NewGameButton");
     await inScene(page, "veskroom1");
     await sleep(1800);
@@ -248,6 +270,14 @@ async function main() {
     const t1 = await probe(page);
     figures.room = {fps: (t1.frames - t0.frames) / 5,
                     ms_per_frame: (t1.stepMs - t0.stepMs) / (t1.frames - t0.frames)};
+    await page.setOfflineMode(true);
+    await waitFor(page, {name: "the network notice", object: "NetworkWindow"}, (p) => p.rect, 10)
+      .then(() => check("offline, the network notice shows", true),
+            (e) => check("offline, the network notice shows", false, String(e.message)));
+    await page.setOfflineMode(false);
+    await waitFor(page, {name: "the network notice gone", object: "NetworkWindow"}, (p) => !p.rect, 10)
+      .then(() => check("online again, the notice goes", true),
+            (e) => check("online again, the notice goes", false, String(e.message)));
     await tap(page, "MenuButton");
     await sleep(1000);
     await tap(page, "MenuSave");
@@ -288,6 +318,33 @@ async function main() {
     await continueAndCheck("after a browser restart");
 
     check("no error in the page's console", errors.length === 0, errors.slice(0, 5).join(" | "));
+
+    // A browser that gives the page no storage: the save says it could not save.
+    const bare = await browser.createBrowserContext();
+    const noStorage = await openPage(browser, url + "?ads=off", bare, () => {
+      Object.defineProperty(window, "indexedDB", {get: () => undefined});
+    });
+    await inScene(noStorage, "gdpr");
+    await sleep(1000);
+    await tap(noStorage, "OkButton");
+    await inScene(noStorage, "vesktitle");
+    await waitFor(noStorage, {name: "cover gone", object: "KAKUSI"}, (p) => !p.rect);
+    await tap(noStorage, "NewGameButton");
+    await inScene(noStorage, "veskroom1");
+    await sleep(1800);
+    await tap(noStorage, "StoryClose");
+    await sleep(800);
+    await tap(noStorage, "HowtoClose");
+    await sleep(800);
+    await tap(noStorage, "MenuButton");
+    await sleep(1000);
+    await tap(noStorage, "MenuSave");
+    await sleep(500);
+    const failedShown = !!(await probe(noStorage, "SaveFailed")).rect;
+    const savedShown = !!(await probe(noStorage, "seikou")).rect;
+    check("without browser storage a save shows the could-not-save notice", failedShown && !savedShown,
+          `notice ${failedShown ? "shown" : "not shown"}, success message ${savedShown ? "shown" : "not shown"}`);
+    await bare.close();
   } catch (e) {
     check("the browser path ran to its end", false, String(e && e.stack || e));
   } finally {

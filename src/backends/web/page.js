@@ -44,6 +44,18 @@ Module.veskSave = {
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function() {
   FS.mkdir("/save");
+  // Without IndexedDB (some private modes) IDBFS would abort the whole page: the save then
+  // lives in memory, and the game says it cannot keep progress.
+  var idb = null;
+  try {
+    idb = typeof indexedDB !== "undefined" ? indexedDB : null;
+  } catch (e) {
+    idb = null;
+  }
+  if (!idb) {
+    console.warn("vesk: this browser gives the page no storage; progress will not be kept");
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, "/save");
   } catch (e) {

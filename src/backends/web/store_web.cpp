@@ -16,6 +16,7 @@ EM_JS(void, web_write_back, (), { Module.veskSave.writeBack(); });
 // not fail.
 EM_JS(int, web_save_healthy, (), { return Module.veskSave.healthy() ? 1 : 0; });
 EM_JS(int, web_writing_back, (), { return Module.veskSave.busy ? 1 : 0; });
+EM_JS(int, web_save_mounted, (), { return Module.veskSave.mounted ? 1 : 0; });
 // clang-format on
 
 }  // namespace
@@ -32,6 +33,11 @@ bool IdbStore::commit() {
     return false;
   }
   return true;
+}
+
+StoreStatus IdbStore::status() const {
+  if (!web_save_mounted()) return StoreStatus::kCannotOpen;
+  return inner_->status();
 }
 
 bool IdbStore::writing_back() { return web_writing_back() != 0; }

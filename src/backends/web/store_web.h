@@ -25,6 +25,9 @@ class IdbStore final : public Store {
   void set(std::string_view key, int64_t value) override { inner_->set(key, value); }
   bool commit() override;
   bool has_pending() const override { return inner_->has_pending(); }
+  // Without the browser's storage nothing was read and nothing will be kept: the game says so
+  // at the start, as for a save file that cannot be opened.
+  StoreStatus status() const override;
 
   // Write-backs asked for and not finished yet (the browser test waits for none).
   static bool writing_back();

@@ -97,6 +97,9 @@ class MovesVesk : public Component {
   void GameEnding1();
   void GameEnding2();
 
+  // The views and close-ups an operation would show with the flags as they are.
+  void leads_to(const OpInfo& op, std::vector<Placement>& out) const override;
+
  private:
   void end_game(int sound, const char* scene);
 };

@@ -103,6 +103,7 @@ class SdlGfx final : public Gfx {
     if (!window_) screen_w_ = w, screen_h_ = h;
   }
   size_t cached_bytes() const { return cache_.cached_bytes(); }
+  int frame_textures_made() const { return frame_textures_made_; }
   void set_cache_limit(size_t bytes) { cache_.set_limit(bytes); }
   void set_fonts(FontFiles files) { text_ = std::make_unique<TextAtlases>(renderer_.get(), files); }
 
@@ -110,7 +111,7 @@ class SdlGfx final : public Gfx {
   using Pic = PictureCache::Pic;
 
   Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
-  bool frame_ready() const { return in_frame_ && frame_; }
+  bool frame_ready() const { return in_frame_ && frame_ && frame_w_ > 0 && frame_h_ > 0; }
   bool visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip, SDL_Rect& src,
                     SDL_FRect& dst) const;
   void set_clip(bool canvas);
@@ -119,6 +120,8 @@ class SdlGfx final : public Gfx {
   void fill(const SDL_FRect& d, SDL_Color c);
   SDL_Texture* solid(SDL_Color c, int w);
   void grow_indices(size_t quads);
+  void frame_size_for_resizes(int& w, int& h) const;
+  void note_scale(float scale);
 
   TtfSession ttf_;
   SurfacePtr host_;
@@ -127,7 +130,8 @@ class SdlGfx final : public Gfx {
   int screen_w_, screen_h_;
   PictureCache cache_;
   TexturePtr frame_;
-  int frame_w_ = 0, frame_h_ = 0;
+  int frame_w_ = 0, frame_h_ = 0;          // the screen's part of it
+  int frame_tex_w_ = 0, frame_tex_h_ = 0;  // the whole texture
   bool in_frame_ = false;
   bool clip_canvas_ = false;
   Letterbox box_;
@@ -145,6 +149,8 @@ class SdlGfx final : public Gfx {
   };
   std::vector<Solid> solids_;  // most recently made last
   std::vector<PictureCache::Want> wants_;
+  float scale_ = 0;  // the letterbox's, when pictures were last asked for
+  int frame_textures_made_ = 0;
   // VESK_DECODE_AHEAD=0 leaves out decoding where the controls lead, to compare.
   bool ahead_on_ = [] {
     const char* e = std::getenv("VESK_DECODE_AHEAD");
@@ -191,21 +197,33 @@ void SdlGfx::set_clip(bool canvas) {
   SDL_RenderSetClipRect(renderer_.get(), canvas ? &canvas_px_ : nullptr);
 }
 
+// Pictures are rasterized at their drawn size, so those of another scale are of no further use.
+void SdlGfx::note_scale(float scale) {
+  if (scale_ != 0 && scale != scale_) cache_.release_other_sizes();
+  scale_ = scale;
+}
+
 void SdlGfx::begin_frame() {
   cache_.begin_frame();
   Vec2 s = screen_size();
   int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
-  if (!frame_ || w != frame_w_ || h != frame_h_) {
+  if (w > 0 && h > 0) note_scale(fit(s.x, s.y).scale);
+  const bool outgrown = !frame_ || w > frame_tex_w_ || h > frame_tex_h_;
+  if (w > 0 && h > 0 && (outgrown || (!window_ && (w != frame_tex_w_ || h != frame_tex_h_)))) {
+    int tw = w, th = h;
+    if (frame_ && window_) frame_size_for_resizes(tw, th);
     frame_.reset();
-    frame_w_ = w;
-    frame_h_ = h;
     // Every frame is drawn into a texture, so the last one can be read back after present.
-    if (w > 0 && h > 0)
-      frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_TARGET, w, h));
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, tw, th));
+    frame_tex_w_ = frame_ ? tw : 0;
+    frame_tex_h_ = frame_ ? th : 0;
+    ++frame_textures_made_;
   }
+  frame_w_ = w;
+  frame_h_ = h;
   in_frame_ = true;
-  if (!frame_) return;
+  if (!frame_ready()) return;
   SDL_SetRenderTarget(renderer_.get(), frame_.get());
   box_ = fit(s.x, s.y);
   int x0 = static_cast<int>(std::floor(box_.ox)), y0 = static_cast<int>(std::floor(box_.oy));
@@ -214,14 +232,47 @@ void SdlGfx::begin_frame() {
   canvas_px_ = {x0, y0, x1 - x0, y1 - y0};
   clip_canvas_ = false;
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  // Only the part the window shows: the texture may be larger (see frame_size_for_resizes).
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  const SDL_Rect shown{0, 0, w, h};
+  SDL_RenderFillRect(renderer_.get(), &shown);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   set_clip(true);
 }
 
+// SDL's OpenGL renderer keeps a framebuffer object for every size of target texture ever made,
+// and each holds on to the last texture drawn into at its size, deleted or not: a frame texture
+// made afresh for every window size would keep every one of them (100 resizes, 400 MB). So the
+// texture only grows, and once the window has outgrown its first one, to the whole display,
+// which any later size of the window on it fits. A window larger than its display is rounded
+// up, so dragging its edge makes few sizes.
+void SdlGfx::frame_size_for_resizes(int& w, int& h) const {
+  constexpr int kStep = 256;
+  int dw = 0, dh = 0;
+  SDL_Rect display{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  int points_w = 0, points_h = 0;
+  SDL_GetWindowSize(window_, &points_w, &points_h);
+  if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0 && points_w > 0 && points_h > 0) {
+    // The display's bounds are in points; the renderer draws in pixels.
+    dw = static_cast<int>(std::ceil(static_cast<float>(display.w) * w / points_w));
+    dh = static_cast<int>(std::ceil(static_cast<float>(display.h) * h / points_h));
+  }
+  auto side = [](int need, int display_side, int most) {
+    int out = need > display_side ? (need + kStep - 1) / kStep * kStep : display_side;
+    return most > 0 ? std::max(need, std::min(out, most)) : out;
+  };
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_.get(), &info);
+  w = side(w, dw, info.max_texture_width);
+  h = side(h, dh, info.max_texture_height);
+}
+
 void SdlGfx::end_frame() {
+  const bool drawn = frame_ready();
   in_frame_ = false;
-  if (!frame_) return;
+  if (!drawn) return;
   if (window_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     SDL_RenderSetViewport(renderer_.get(), nullptr);
@@ -232,7 +283,7 @@ void SdlGfx::end_frame() {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     const SDL_Rect whole{0, 0, frame_w_, frame_h_};
-    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, &whole);
+    SDL_RenderCopy(renderer_.get(), frame_.get(), &whole, &whole);
     SDL_RenderPresent(renderer_.get());
   } else {
     SDL_RenderFlush(renderer_.get());
@@ -240,13 +291,14 @@ void SdlGfx::end_frame() {
 }
 
 bool SdlGfx::read_screen(Image& out) {
-  if (!frame_) return false;
+  if (!frame_ || frame_w_ <= 0 || frame_h_ <= 0) return false;
   SDL_Texture* was = SDL_GetRenderTarget(renderer_.get());
   if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), frame_.get());
   out.w = frame_w_;
   out.h = frame_h_;
   out.rgba.resize(static_cast<size_t>(frame_w_) * frame_h_ * 4);
-  bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+  const SDL_Rect shown{0, 0, frame_w_, frame_h_};
+  bool ok = SDL_RenderReadPixels(renderer_.get(), &shown, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
                                  frame_w_ * 4) == 0;
   if (!ok) log_error(std::string("cannot read the screen: ") + SDL_GetError());
   if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), was);
@@ -464,12 +516,14 @@ void SdlGfx::prepare_picture(Picture p, Rect dst) {
   dst.h = std::abs(dst.h);
   if (!dst.intersects({0, 0, kCanvasWidth, kCanvasHeight})) return;
   Letterbox box = live_box();
+  note_scale(box.scale);
   cache_.decode_ahead(p.id, pixels(dst.w * box.scale), pixels(dst.h * box.scale), true);
 }
 
 bool SdlGfx::decode_ahead(std::span<const AheadPicture> pictures) {
   if (!ahead_on_) return true;
   const float scale = live_box().scale;
+  note_scale(scale);
   wants_.clear();
   for (const AheadPicture& a : pictures)
     if (a.picture && cache_.valid(a.picture.id) && a.dst.w != 0 && a.dst.h != 0)
@@ -574,6 +628,11 @@ std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder) 
 
 void gfx_set_screen_size(Gfx& gfx, int w, int h) {
   if (SdlGfx* g = as_sdl(gfx)) g->set_screen_size(w, h);
+}
+
+int gfx_frame_textures_made(const Gfx& gfx) {
+  const auto* g = dynamic_cast<const SdlGfx*>(&gfx);
+  return g ? g->frame_textures_made() : 0;
 }
 
 size_t gfx_cached_bytes(const Gfx& gfx) {

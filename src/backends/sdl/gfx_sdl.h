@@ -18,6 +18,9 @@ std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder);
 
 // A new screen size from the next frame on (offscreen only; a window follows its own size).
 void gfx_set_screen_size(Gfx& gfx, int w, int h);
+// How many textures the frames have been drawn into so far: a window's only grows, and few
+// sizes of it are ever made, whatever sizes the window takes.
+int gfx_frame_textures_made(const Gfx& gfx);
 // Bytes of decoded picture files held now; they stay under the limit (48 MB unless set).
 size_t gfx_cached_bytes(const Gfx& gfx);
 void gfx_set_cache_limit(Gfx& gfx, size_t bytes);

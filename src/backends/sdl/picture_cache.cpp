@@ -88,6 +88,24 @@ void PictureCache::set_limit(size_t bytes) {
   make_room(0);
 }
 
+void PictureCache::release_other_sizes() {
+  for (int id = tail_; id >= 0;) {
+    const int newer = pics_[id].prev;
+    if (pics_[id].source == Source::Svg && pics_[id].drawn < frame_no_ - 1) forget(id);
+    id = newer;
+  }
+  spares_.clear();
+  // The workers finish what they took and the job goes with its last holder.
+  for (int id : ahead_) pics_[id].ahead.reset();
+  ahead_.clear();
+}
+
+size_t PictureCache::spare_bytes() const {
+  size_t bytes = 0;
+  for (const Spare& s : spares_) bytes += static_cast<size_t>(s.w) * s.h * 4;
+  return bytes;
+}
+
 void PictureCache::begin_frame() {
   // What the last frame drew is what the next one most likely draws again.
   recent_bytes_ = 0;

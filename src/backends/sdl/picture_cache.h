@@ -75,6 +75,12 @@ class PictureCache {
 
   size_t cached_bytes() const { return cached_; }
   void set_limit(size_t bytes);
+  // The screen's scale changed. Pictures the last frames did not draw were rasterized for the
+  // old one and are let go, with the spare textures (sizes of the old scale) and the rasters
+  // under way; those drawn stand in, scaled, until their rasters at the new size are made.
+  void release_other_sizes();
+  // Textures let go and kept to be filled again, beside cached_bytes(): at most kSpares.
+  size_t spare_bytes() const;
 
  private:
   bool decode(Pic& p, int px_w, int px_h);

@@ -103,7 +103,10 @@ if [ -n "$need_fetch" ]; then
     fi
     dsc=$(ls "$dl"/*.dsc | head -n 1)
     # dpkg-source unpacks into a folder named after the package and its upstream version.
-    (cd "$dl" && dpkg-source -q -x "$dsc" unpacked >/dev/null)
+    # apt checked the files against the archive's signed index; dpkg-source's own signature
+    # check has no keyring here and only says so, into the log.
+    (cd "$dl" && dpkg-source -q -x "$dsc" unpacked) >"$SRC/$name.unpack.log" 2>&1 ||
+      { cat "$SRC/$name.unpack.log" >&2; exit 1; }
     rm -rf "${SRC:?}/$name"
     mv "$dl/unpacked" "$SRC/$name"
     rm -rf "$dl"

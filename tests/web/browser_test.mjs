@@ -280,9 +280,11 @@ async function main() {
             (e) => check("online again, the notice goes", false, String(e.message)));
     await tap(page, "MenuButton");
     await sleep(1000);
+    const before = (await probe(page)).writeBacks;
     await tap(page, "MenuSave");
     await waitFor(page, {name: "save message", object: "seikou"}, (p) => p.rect);
-    await waitFor(page, {name: "write-back"}, (p) => !p.writingBack);
+    // The save's own write-back: one that finished after the tap, none under way.
+    await waitFor(page, {name: "write-back"}, (p) => p.writeBacks > before && !p.writingBack);
     check("the save holds the closed windows",
           (await stored(page, "veskflag147")) === 1 && (await stored(page, "veskflag148")) === 1);
 

@@ -2,12 +2,13 @@
 // of the browser and cannot ask synchronously lives here: the save's IndexedDB folder, flags
 // fetched on demand, and the history entry that stands for the back key.
 
-// ---- the save: /save on IndexedDB, read back before main runs (while the module compiles) ----
+// ---- the save: /save on IndexedDB, read back before main runs ----
 Module.veskSave = {
   mounted: false,     // the folder's IndexedDB was read back before main
   lastFailed: false,  // the last write-back that finished failed
   busy: false,        // a write-back is under way
   again: false,       // commits came during it: one more after it
+  finished: 0,        // write-backs that finished, well or not
   healthy: function() { return Module.veskSave.mounted && !Module.veskSave.lastFailed; },
   // Writes /save back to IndexedDB, one write-back at a time, bounded in time.
   writeBack: function() {
@@ -25,6 +26,7 @@ Module.veskSave = {
       clearTimeout(timer);
       self.lastFailed = !ok;
       self.busy = false;
+      self.finished++;
       if (self.again) {
         self.again = false;
         self.writeBack();
@@ -41,8 +43,10 @@ Module.veskSave = {
   },
 };
 
-Module.preInit = Module.preInit || [];
-Module.preInit.push(function() {
+// In preRun, not earlier: the files read back are written into the module's memory, which
+// exists only once the module is instantiated (read back sooner, they fail to land).
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function() {
   FS.mkdir("/save");
   // Without IndexedDB (some private modes) IDBFS would abort the whole page: the save then
   // lives in memory, and the game says it cannot keep progress.

@@ -17,6 +17,7 @@ EM_JS(void, web_write_back, (), { Module.veskSave.writeBack(); });
 EM_JS(int, web_save_healthy, (), { return Module.veskSave.healthy() ? 1 : 0; });
 EM_JS(int, web_writing_back, (), { return Module.veskSave.busy ? 1 : 0; });
 EM_JS(int, web_save_mounted, (), { return Module.veskSave.mounted ? 1 : 0; });
+EM_JS(int, web_write_backs, (), { return Module.veskSave.finished; });
 // clang-format on
 
 }  // namespace
@@ -41,6 +42,8 @@ StoreStatus IdbStore::status() const {
 }
 
 bool IdbStore::writing_back() { return web_writing_back() != 0; }
+
+long IdbStore::write_backs() { return web_write_backs(); }
 
 std::unique_ptr<Store> open_web_store() {
   return std::make_unique<IdbStore>(open_store(std::string(kWebSaveFolder) + "/store.sqlite"));

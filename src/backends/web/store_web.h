@@ -31,6 +31,8 @@ class IdbStore final : public Store {
 
   // Write-backs asked for and not finished yet (the browser test waits for none).
   static bool writing_back();
+  // Write-backs finished so far, well or not.
+  static long write_backs();
 
  private:
   std::unique_ptr<Store> inner_;

@@ -133,6 +133,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
         ",\"stepMs\":" + std::to_string(page->step_ms) +
         ",\"flagsInFlight\":" + std::to_string(page->gfx->flags_in_flight()) +
         ",\"writingBack\":" + (IdbStore::writing_back() ? "true" : "false") +
+        ",\"writeBacks\":" + std::to_string(IdbStore::write_backs()) +
         ",\"quit\":" + (page->done ? "true" : "false") + ",\"startup\":{" +
         page->startup.substr(page->startup.empty() ? 0 : 1) + "}";
   if (object_name && *object_name) {

@@ -352,6 +352,7 @@ async function main() {
   } finally {
     if (browser) await browser.close().catch(() => {});
     server.kill();
+    fs.rmSync(profile, {recursive: true, force: true});
   }
   const ff = figures.first_frame;
   if (ff) {
@@ -366,8 +367,8 @@ async function main() {
                 `${figures.room.ms_per_frame.toFixed(2)} ms of script per frame`);
   }
   console.log("sizes: " + JSON.stringify(figures.sizes));
-  fs.writeFileSync(path.join(pageDir, "web-figures.json"), JSON.stringify(figures, null, 2) + "\n");
-  console.log(`screens and figures in ${work} and ${pageDir}/web-figures.json`);
+  fs.writeFileSync(path.join(work, "web-figures.json"), JSON.stringify(figures, null, 2) + "\n");
+  console.log(`screens and figures (web-figures.json) in ${work}`);
   console.log(`browser: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }

@@ -17,6 +17,16 @@ for b in "$BUILD"/bench/bench_*; do
   "$b" --benchmark_min_time=0.2 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$OUT/$name.json" --benchmark_out_format=json
 done
+# The real window resized under Xvfb (a minute), where the tools are there.
+case "window_resize" in *"$FILTER"*)
+  if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    echo "== window_resize"
+    "$(dirname "$0")/bench_window_resize.sh" "$BUILD" "$OUT/bench_window_resize.json" ||
+      echo "window_resize did not finish"
+  else
+    echo "== window_resize: skipped (Xvfb or xdotool is not installed)"
+  fi ;;
+esac
 echo
 echo "== the whole game against its floors ($(nproc) cores: $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
 "$BUILD/bench/figures" "$OUT"

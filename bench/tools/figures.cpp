@@ -64,6 +64,12 @@ std::vector<Row> rows() {
   r.push_back({"Resident memory after 300 resizes of the room (offscreen)", "bench_resize",
                "BM_RoomResizes", "value", "MB", "floor", "the same before them", "", On::Ratio,
                Cmp::AtMost, 1.2});
+  r.push_back({"Resident memory after 300 resizes of the room window (Xvfb, default renderer)",
+               "bench_window_resize", "BM_WindowResizes/default", "value", "MB", "floor",
+               "the same before them", "", On::Ratio, Cmp::AtMost, 1.2});
+  r.push_back({"Resident memory after 300 resizes of the room window (Xvfb, software renderer)",
+               "bench_window_resize", "BM_WindowResizes/software", "value", "MB", "floor",
+               "the same before them", "", On::Ratio, Cmp::AtMost, 1.2});
   r.push_back({"Share frame (read, encode, write)", "bench_share", "BM_ShareCaptureFastRgb", "time",
                "ms", "floor", "reading the frame back + writing the file", "", On::Value,
                Cmp::Below, 30});

@@ -232,12 +232,16 @@ void SdlGfx::begin_frame() {
   canvas_px_ = {x0, y0, x1 - x0, y1 - y0};
   clip_canvas_ = false;
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
-  // Only the part the window shows: the texture may be larger (see frame_size_for_resizes).
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-  const SDL_Rect shown{0, 0, w, h};
-  SDL_RenderFillRect(renderer_.get(), &shown);
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  if (w == frame_tex_w_ && h == frame_tex_h_) {
+    SDL_RenderClear(renderer_.get());
+  } else {
+    // Only the part the window shows of a texture made for a larger size.
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    const SDL_Rect shown{0, 0, w, h};
+    SDL_RenderFillRect(renderer_.get(), &shown);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  }
   set_clip(true);
 }
 

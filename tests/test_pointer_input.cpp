@@ -81,10 +81,10 @@ TEST_F(PointerTest, APressLetGoNearItsStartIsATapAndOneThatTravelsIsNot) {
     int taps;
   };
   const Case cases[] = {
-      {{}, 1},                                  // straight down and up
-      {{{550, 970}, {556, 976}}, 1},            // a finger's wobble within the slop
-      {{{600, 960}, {700, 960}}, 0},            // a drag, even one that ends on the button
-      {{{700, 960}, {540, 960}}, 0},            // away and back: still a drag
+      {{}, 1},                        // straight down and up
+      {{{550, 970}, {556, 976}}, 1},  // a finger's wobble within the slop
+      {{{600, 960}, {700, 960}}, 0},  // a drag, even one that ends on the button
+      {{{700, 960}, {540, 960}}, 0},  // away and back: still a drag
   };
   int expected = 0;
   for (const Case& c : cases) {

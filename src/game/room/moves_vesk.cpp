@@ -295,33 +295,33 @@ struct NamedRule {
   const FourWay* four_way;
 };
 constexpr NamedRule kNamedRules[] = {
-    {"LRbox1vesk", &kLRbox1, nullptr},       {"Idou01vesk", &kIdou01, nullptr},
-    {"Idou02vesk", &kIdou02, nullptr},       {"Idou03vesk", &kIdou03, nullptr},
-    {"Idou04vesk", &kIdou04, nullptr},       {"Idou05vesk", &kIdou05, nullptr},
-    {"Idou06quil", nullptr, &kIdou06},       {"Idou07vesk", &kIdou07, nullptr},
-    {"Idou08vesk", nullptr, &kIdou08},       {"Idou09vesk", &kIdou09, nullptr},
-    {"Idou10quil", &kIdou10, nullptr},       {"Idou11vesk", &kIdou11, nullptr},
-    {"Idou12vesk", &kIdou12, nullptr},       {"Idou13vesk", &kIdou13, nullptr},
-    {"Idou14vesk", nullptr, &kIdou14},       {"Idou15vesk", &kIdou15, nullptr},
-    {"Idou16vesk", &kIdou16, nullptr},       {"Idou17vesk", &kIdou17, nullptr},
-    {"Idou18vesk", &kIdou18, nullptr},       {"Idou19vesk", &kIdou19, nullptr},
-    {"Idou20vesk", &kIdou20, nullptr},       {"Idou21vesk", &kIdou21, nullptr},
-    {"Idou22vesk", &kIdou22, nullptr},       {"Idou23vesk", &kIdou23, nullptr},
-    {"Idou24vesk", &kIdou24, nullptr},       {"Idou25vesk", &kIdou25, nullptr},
-    {"Idou26vesk", &kIdou26, nullptr},       {"Idou27vesk", &kIdou27, nullptr},
-    {"Idou28vesk", &kIdou28, nullptr},       {"Item1get1vesk", &kItem1get1, nullptr},
-    {"Item1get2vesk", &kItem1get2, nullptr}, {"Item2get1vesk", &kItem2get1, nullptr},
-    {"Item3get1vesk", &kItem3get1, nullptr}, {"Item4get1vesk", &kItem4get1, nullptr},
-    {"Item5get1vesk", &kItem5get1, nullptr}, {"Item6get1vesk", &kItem6get1, nullptr},
-    {"Item7get1vesk", &kItem7get1, nullptr}, {"Item8get1vesk", &kItem8get1, nullptr},
+    {"LRbox1vesk", &kLRbox1, nullptr},           {"Idou01vesk", &kIdou01, nullptr},
+    {"Idou02vesk", &kIdou02, nullptr},           {"Idou03vesk", &kIdou03, nullptr},
+    {"Idou04vesk", &kIdou04, nullptr},           {"Idou05vesk", &kIdou05, nullptr},
+    {"Idou06quil", nullptr, &kIdou06},           {"Idou07vesk", &kIdou07, nullptr},
+    {"Idou08vesk", nullptr, &kIdou08},           {"Idou09vesk", &kIdou09, nullptr},
+    {"Idou10quil", &kIdou10, nullptr},           {"Idou11vesk", &kIdou11, nullptr},
+    {"Idou12vesk", &kIdou12, nullptr},           {"Idou13vesk", &kIdou13, nullptr},
+    {"Idou14vesk", nullptr, &kIdou14},           {"Idou15vesk", &kIdou15, nullptr},
+    {"Idou16vesk", &kIdou16, nullptr},           {"Idou17vesk", &kIdou17, nullptr},
+    {"Idou18vesk", &kIdou18, nullptr},           {"Idou19vesk", &kIdou19, nullptr},
+    {"Idou20vesk", &kIdou20, nullptr},           {"Idou21vesk", &kIdou21, nullptr},
+    {"Idou22vesk", &kIdou22, nullptr},           {"Idou23vesk", &kIdou23, nullptr},
+    {"Idou24vesk", &kIdou24, nullptr},           {"Idou25vesk", &kIdou25, nullptr},
+    {"Idou26vesk", &kIdou26, nullptr},           {"Idou27vesk", &kIdou27, nullptr},
+    {"Idou28vesk", &kIdou28, nullptr},           {"Item1get1vesk", &kItem1get1, nullptr},
+    {"Item1get2vesk", &kItem1get2, nullptr},     {"Item2get1vesk", &kItem2get1, nullptr},
+    {"Item3get1vesk", &kItem3get1, nullptr},     {"Item4get1vesk", &kItem4get1, nullptr},
+    {"Item5get1vesk", &kItem5get1, nullptr},     {"Item6get1vesk", &kItem6get1, nullptr},
+    {"Item7get1vesk", &kItem7get1, nullptr},     {"Item8get1vesk", &kItem8get1, nullptr},
     {"Item9get1quil", &kItem9get1quil, nullptr}, {"Item10get1vesk", &kItem10get1, nullptr},
-    {"Item1use1vesk", &kItem1use1, nullptr}, {"Item1use2vesk", &kItem1use2, nullptr},
-    {"Item1use3vesk", &kItem1use3, nullptr}, {"Item2use1vesk", &kItem2use1, nullptr},
-    {"Item3use1vesk", &kItem3use1, nullptr}, {"Item4use1vesk", &kItem4use1, nullptr},
-    {"Item4use2vesk", &kItem4use2, nullptr}, {"Item4use3vesk", &kItem4use3, nullptr},
-    {"Item5use1vesk", &kItem5use1, nullptr}, {"Item6use1vesk", &kItem6use1, nullptr},
-    {"Item7use1vesk", &kItem7use1, nullptr}, {"Item8use1vesk", &kItem8use1, nullptr},
-    {"Item9use1vesk", &kItem9use1, nullptr}, {"Item10use1quil", &kItem10use1quil, nullptr},
+    {"Item1use1vesk", &kItem1use1, nullptr},     {"Item1use2vesk", &kItem1use2, nullptr},
+    {"Item1use3vesk", &kItem1use3, nullptr},     {"Item2use1vesk", &kItem2use1, nullptr},
+    {"Item3use1vesk", &kItem3use1, nullptr},     {"Item4use1vesk", &kItem4use1, nullptr},
+    {"Item4use2vesk", &kItem4use2, nullptr},     {"Item4use3vesk", &kItem4use3, nullptr},
+    {"Item5use1vesk", &kItem5use1, nullptr},     {"Item6use1vesk", &kItem6use1, nullptr},
+    {"Item7use1vesk", &kItem7use1, nullptr},     {"Item8use1vesk", &kItem8use1, nullptr},
+    {"Item9use1vesk", &kItem9use1, nullptr},     {"Item10use1quil", &kItem10use1quil, nullptr},
 };
 
 }  // namespace
@@ -331,7 +331,8 @@ void MovesVesk::leads_to(const OpInfo& op, std::vector<Placement>& out) const {
     if (Object* o = PanelRooms.get(); o && valid_view(n)) out.push_back({o, view_position(n)});
   };
   auto closeup_at = [&](int k) {
-    if (Object* o = PanelItems.get(); o && valid_closeup(k)) out.push_back({o, closeup_position(k)});
+    if (Object* o = PanelItems.get(); o && valid_closeup(k))
+      out.push_back({o, closeup_position(k)});
   };
   std::string_view name = op.name;
   if (name.starts_with("STAGE")) return view_at(op.extra);

@@ -21,8 +21,10 @@
 // neighbour on the machine weighs on both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,10 +129,102 @@ void BM_RoomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomFrame)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
+// Under VESK_MALLOC_TRACE, between the renderer and the world: names each draw call that
+// allocated, so a stack in SDL can be put down to the picture, fill or text that caused it.
+class AllocWatchGfx final : public NullGfx {
+ public:
+  explicit AllocWatchGfx(std::unique_ptr<Gfx> inner) : NullGfx(*inner), inner_(std::move(inner)) {}
+  void set_watching(bool on) { watching_ = on; }
+  Picture load_picture(std::string_view path) override {
+    Picture p = inner_->load_picture(path);
+    if (p) paths_[p.id] = std::string(path);
+    return p;
+  }
+  void begin_frame() override { inner_->begin_frame(); }
+  void end_frame() override {
+    watch([&] { inner_->end_frame(); }, [] { return std::string("end of frame"); });
+  }
+  void draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) override {
+    watch([&] { inner_->draw_picture(p, dst, rotation, tint, fill); },
+          [&] {
+            return "picture " + paths_[p.id] + (rotation != 0 ? " turned" : "") +
+                   (fill < 1 ? " part-filled" : "") + (tint.a < 1 ? " translucent" : "") +
+                   where(dst);
+          });
+  }
+  void draw_rect(Rect dst, Color color, float rotation) override {
+    watch([&] { inner_->draw_rect(dst, color, rotation); },
+          [&] { return std::string(color.a < 1 ? "translucent rect" : "rect") + where(dst); });
+  }
+  void draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin,
+                 float rotation) override {
+    watch([&] { inner_->draw_text(atlas, verts, origin, rotation); },
+          [&] {
+            return "text of " + std::to_string(verts.size() / 4) + " quads" +
+                   where({origin.x, origin.y, 0, 0});
+          });
+  }
+  void draw_overlay(Picture p, Rect screen_px, Color tint) override {
+    watch([&] { inner_->draw_overlay(p, screen_px, tint); },
+          [&] { return "overlay" + where(screen_px); });
+  }
+  void prepare_picture(Picture p, Rect dst) override { inner_->prepare_picture(p, dst); }
+  bool decode_ahead(std::span<const AheadPicture> pictures) override {
+    return inner_->decode_ahead(pictures);
+  }
+
+ private:
+  static std::string where(Rect r) {
+    char s[96];
+    std::snprintf(s, sizeof s, " at %.1f,%.1f %.1fx%.1f", r.x, r.y, r.w, r.h);
+    return s;
+  }
+  template <class Call, class Describe>
+  void watch(Call&& call, Describe&& describe) {
+    if (!watching_) return call();
+    long m0 = g_mallocs.load();
+    double t0 = cpu_ms();
+    call();
+    double ms = cpu_ms() - t0;
+    long n = g_mallocs.load() - m0;
+    if (calls_.size() <= call_) calls_.push_back({describe(), 0, 0});
+    calls_[call_].ms += ms;
+    calls_[call_].mallocs += n;
+    ++call_;
+  }
+  struct Seen {
+    std::string what;
+    double ms;
+    long mallocs;
+  };
+  std::unique_ptr<Gfx> inner_;
+  std::map<int, std::string> paths_;
+  std::vector<Seen> calls_;  // the frame's calls in order, summed over the frames watched
+  size_t call_ = 0;
+  bool watching_ = false;
+
+ public:
+  void next_frame() { call_ = 0; }
+  // The calls that allocated, then the costliest, over `frames` frames.
+  void print(int frames) {
+    for (const Seen& c : calls_)
+      if (c.mallocs)
+        std::fprintf(stderr, "  %5.1f mallocs  %s\n", static_cast<double>(c.mallocs) / frames,
+                     c.what.c_str());
+    std::vector<Seen> by_cost = calls_;
+    std::sort(by_cost.begin(), by_cost.end(),
+              [](const Seen& a, const Seen& b) { return a.ms > b.ms; });
+    if (by_cost.size() > 12) by_cost.resize(12);
+    for (const Seen& c : by_cost)
+      std::fprintf(stderr, "  %6.3f ms  %s\n", c.ms / frames, c.what.c_str());
+  }
+};
+
 // The room at w x h, steady; `fade` holds the fade's overlay at half black over it.
 struct SizedRoom {
   TempFolder tmp{"bench-room-sized"};
   std::unique_ptr<ScriptRunner> runner;
+  AllocWatchGfx* watch = nullptr;  // under VESK_MALLOC_TRACE
   bool ready = false;
   SizedRoom(int w, int h, bool fade) {
     Options o;
@@ -141,6 +235,13 @@ struct SizedRoom {
     o.cache = tmp.path();
     o.screen = {static_cast<float>(w), static_cast<float>(h)};
     runner = std::make_unique<ScriptRunner>(o, kContent);
+    if (std::getenv("VESK_MALLOC_TRACE")) {
+      Engine& e = runner->engine();
+      auto w = std::make_unique<AllocWatchGfx>(std::move(e.gfx));
+      watch = w.get();
+      e.gfx = std::move(w);
+      e.scenes = std::make_unique<SceneLibrary>(kContent, e.gfx.get(), e.audio.get());
+    }
     ready = runner->start() && runner->run(room_with_menu_open(), "room") == kScriptPassed;
     if (!ready) return;
     if (fade) {
@@ -166,6 +267,15 @@ void sized_frame(benchmark::State& state, bool fade) {
   std::vector<double> ms;
   ms.reserve(kSizedFrames);
   long news = 0, mallocs = 0;
+  AllocTrace::arm();
+  if (room.watch) {
+    constexpr int kWatched = 20;
+    std::fprintf(stderr, "== the draw calls that allocated, and the costliest, at %dx%d:\n", w, h);
+    room.watch->set_watching(true);
+    for (int i = 0; i < kWatched; ++i, room.watch->next_frame()) world.frame(in);
+    room.watch->set_watching(false);
+    room.watch->print(kWatched);
+  }
   for (auto _ : state) {
     for (int i = 0; i < kSizedFrames; ++i) {
       long n0 = g_allocs.load(), m0 = g_mallocs.load();
@@ -176,6 +286,7 @@ void sized_frame(benchmark::State& state, bool fade) {
       mallocs += g_mallocs.load() - m0;
     }
   }
+  AllocTrace::disarm(fade ? "the fade frame" : "the room frame");
   state.counters["value"] = median(ms);
   state.counters["pixels"] = static_cast<double>(w) * h;
   state.counters["allocs_per_frame"] = static_cast<double>(news) / kSizedFrames;

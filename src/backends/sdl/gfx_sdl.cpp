@@ -342,7 +342,8 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
       cache_.decode_ahead(p.id, pw, ph);
     return;
   }
-  SDL_Texture* t = cache_.texture_for(p.id, pw, ph);
+  const int entry = cache_.sized(p.id, pw, ph);
+  SDL_Texture* t = cache_.texture_for(entry, pw, ph);
   if (!t) {
     // A file that would not decode (said once, when it failed) shows as its tinted rectangle,
     // as an element without a picture does, rather than as nothing at all.
@@ -350,7 +351,7 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
     draw_rect({c.x - dst.w * fill / 2, c.y - dst.h / 2, dst.w * fill, dst.h}, tint, rotation);
     return;
   }
-  const Pic& pic = cache_.pic(p.id);
+  const Pic& pic = cache_.pic(entry);
   set_clip(true);
   SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
   SDL_SetTextureAlphaMod(t, to_byte(tint.a));
@@ -475,11 +476,30 @@ void SdlGfx::grow_indices(size_t quads) {
   }
 }
 
+// A glyph is rasterized at the font size rounded to whole pixels, so at most screen scales its
+// quad is a fraction of a pixel off the raster's size, and SDL then draws it scaled through a
+// temporary surface of its own, allocated and freed per glyph. An upright rectangle that close
+// to its raster's size is made exactly that size, and is copied pixel for pixel.
+void snap_to_raster(SDL_Vertex* q, int atlas_w, int atlas_h) {
+  const bool rectangle = q[0].position.y == q[1].position.y && q[1].position.x == q[2].position.x &&
+                         q[2].position.y == q[3].position.y && q[3].position.x == q[0].position.x;
+  if (!rectangle || atlas_w <= 0 || atlas_h <= 0) return;
+  const float raster_w = std::round((q[2].tex_coord.x - q[0].tex_coord.x) * atlas_w);
+  const float raster_h = std::round((q[2].tex_coord.y - q[0].tex_coord.y) * atlas_h);
+  const float w = q[2].position.x - q[0].position.x, h = q[2].position.y - q[0].position.y;
+  if (raster_w <= 0 || raster_h <= 0 || std::abs(w - raster_w) > 1 || std::abs(h - raster_h) > 1)
+    return;
+  q[1].position.x = q[2].position.x = q[0].position.x + raster_w;
+  q[2].position.y = q[3].position.y = q[0].position.y + raster_h;
+}
+
 void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin, float rotation) {
   SDL_Texture* t = text_->texture(atlas);
   if (!frame_ready() || !t) return;
   float a = rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
   float k = box_.scale;
+  int atlas_w = 0, atlas_h = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &atlas_w, &atlas_h);
   verts_.clear();
   size_t quads = verts.size() / 4;
   for (size_t q = 0; q < quads; ++q) {
@@ -504,6 +524,7 @@ void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin
       float dy = std::round(verts_[first].position.y) - verts_[first].position.y;
       for (size_t i = first; i < first + 4; ++i)
         verts_[i].position.x += dx, verts_[i].position.y += dy;
+      snap_to_raster(&verts_[first], atlas_w, atlas_h);
     }
   }
   if (verts_.empty()) return;
@@ -546,9 +567,10 @@ void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
   }
   d = {std::round(d.x), std::round(d.y), static_cast<float>(pixels(d.w)),
        static_cast<float>(pixels(d.h))};
-  SDL_Texture* t = cache_.texture_for(p.id, pixels(d.w), pixels(d.h));
+  const int entry = cache_.sized(p.id, pixels(d.w), pixels(d.h));
+  SDL_Texture* t = cache_.texture_for(entry, pixels(d.w), pixels(d.h));
   if (!t) return;
-  const Pic& pic = cache_.pic(p.id);
+  const Pic& pic = cache_.pic(entry);
   SDL_Rect src;
   SDL_FRect part;
   if (!visible_part(pic, d, static_cast<float>(pic.tex_w), SDL_FLIP_NONE, src, part)) return;

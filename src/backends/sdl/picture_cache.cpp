@@ -25,6 +25,8 @@ constexpr size_t kAdoptPerFrame = size_t{4} << 20;
 // memory); one let go is kept a while for the next picture of the same size.
 constexpr size_t kSpares = 3;
 constexpr size_t kSpareMinBytes = size_t{1} << 20;
+// Sizes of one file a frame may draw, each from a raster of its own.
+constexpr int kSizesPerFrame = 3;
 
 // The file's bytes; empty when it cannot be read (the rasterizer then says it failed).
 std::string file_bytes(const std::string& path) {
@@ -53,6 +55,19 @@ uint32_t read_be32(const unsigned char* p) {
 void crop(Raster& r, int w, int h) {
   r.logical_w = w;
   r.logical_h = h;
+  // The antialiased edge that made the raster translucent is often the part cut off: a view
+  // opaque within the kept part is copied without blending, five times faster.
+  if (!r.opaque && r.w > 0) {
+    r.opaque = true;
+    for (int y = 0; y < h && r.opaque; ++y) {
+      const uint32_t* row = r.argb.data() + static_cast<size_t>(y) * r.w;
+      for (int x = 0; x < w; ++x)
+        if (row[x] >> 24 != 0xFF) {
+          r.opaque = false;
+          break;
+        }
+    }
+  }
   int x1 = std::min(r.box_x + r.box_w, w), y1 = std::min(r.box_y + r.box_h, h);
   if (r.box_w <= 0 || x1 <= r.box_x || y1 <= r.box_y) {
     r.box_x = r.box_y = r.box_w = r.box_h = 0;
@@ -183,6 +198,8 @@ void PictureCache::set_pixels(int id, const Image& img) {
   if (pic.source != Source::Memory) {
     // A file picture given pixels of its own stops being a file picture.
     forget(id);
+    for (int e = pic.other; e >= 0; e = pics_[e].other) forget(e);
+    pic.other = -1;
     pic.ahead.reset();
     pic.source = Source::Memory;
     by_path_.erase(pic.path);
@@ -373,6 +390,35 @@ bool PictureCache::decode(Pic& p, int px_w, int px_h) {
   }
   measure_raster(r);
   return adopt(p, std::move(r), px_w, px_h);
+}
+
+int PictureCache::sized(int id, int px_w, int px_h) {
+  if (pics_[id].source != Source::Svg || pics_[id].natural_w <= 0 || pics_[id].natural_h <= 0)
+    return id;
+  px_w = std::clamp(px_w, 1, kMaxSvgSide);
+  px_h = std::clamp(px_h, 1, kMaxSvgSide);
+  // An entry serves one size a frame: one this frame drew at another size is taken.
+  auto free_for = [&](const Pic& p) {
+    return p.drawn < frame_no_ || (p.want_w == px_w && p.want_h == px_h);
+  };
+  for (int e = id; e >= 0; e = pics_[e].other)
+    if (pics_[e].texture && pics_[e].tex_w == px_w && pics_[e].tex_h == px_h && free_for(pics_[e]))
+      return e;
+  // None has that size yet: the first free one takes it, so a picture that grows from frame to
+  // frame stays one entry.
+  int last = id, count = 0;
+  for (int e = id; e >= 0; last = e, e = pics_[e].other, ++count)
+    if (free_for(pics_[e])) return e;
+  if (count >= kSizesPerFrame) return id;  // drawn scaled, as any further size is
+  Pic more;
+  more.path = pics_[id].path;
+  more.source = Source::Svg;
+  more.natural_w = pics_[id].natural_w;
+  more.natural_h = pics_[id].natural_h;
+  pics_.push_back(std::move(more));
+  const int added = static_cast<int>(pics_.size()) - 1;
+  pics_[last].other = added;
+  return added;
 }
 
 SDL_Texture* PictureCache::texture_for(int id, int px_w, int px_h) {

@@ -38,6 +38,7 @@ class PictureCache {
     // holds: an overlay laid over a whole view is mostly transparent.
     SDL_Rect trim{0, 0, 0, 0};
     long drawn = -1;  // the frame that last drew it
+    int other = -1;   // the same file at another size drawn in the same frames (see sized)
   };
 
   PictureCache(SDL_Renderer* renderer, std::string content_folder);
@@ -53,6 +54,10 @@ class PictureCache {
   bool valid(int id) const { return id >= 0 && id < static_cast<int>(pics_.size()); }
   const Pic& pic(int id) const { return pics_[id]; }
 
+  // The entry to draw `id` from at px_w x px_h: `id` itself, or one of its own for a second
+  // or third size a frame draws the same file at (a button at two widths), so that each size
+  // keeps a raster of its own. Each is bounded like any other picture.
+  int sized(int id, int px_w, int px_h);
   // Counts a new frame and turns rasters finished ahead into textures.
   void begin_frame();
   // The texture for drawing at px_w x px_h whole pixels, decoded at that size if need be (see

@@ -255,6 +255,12 @@ async function main() {
     check("a link opens in a new tab without a way back to the game",
           opened.length === 1 && /^https:\/\//.test(opened[0].url) && opened[0].target === "_blank" &&
           /noopener/.test(opened[0].features || ""), JSON.stringify(opened));
+    // A mouse click is one tap too, however the browser also reports it.
+    const ratio = await page.evaluate(() => Module.canvas.width / Module.canvas.clientWidth);
+    const privacy = (await probe(page, "PrivacyPolicyButton")).rect;
+    await page.mouse.click((privacy[0] + privacy[2] / 2) / ratio, (privacy[1] + privacy[3] / 2) / ratio);
+    await sleep(300);
+    check("a mouse click opens the link once", (await page.evaluate(() => window.__opened.length)) === 2);
     await tap(page, "NewGameButton");
     await inScene(page, "veskroom1");
     await sleep(1800);
@@ -278,6 +284,17 @@ async function main() {
     await waitFor(page, {name: "the network notice gone", object: "NetworkWindow"}, (p) => !p.rect, 10)
       .then(() => check("online again, the notice goes", true),
             (e) => check("online again, the notice goes", false, String(e.message)));
+    // Sharing hands the browser's share sheet a PNG of the screen.
+    await tap(page, "MenuButton");
+    await sleep(1000);
+    await tap(page, "MenuShare");
+    const shared = await page.waitForFunction(() => window.__shared.length > 0 && window.__shared,
+                                              {timeout: 15000}).then((h) => h.jsonValue(), () => []);
+    const file = shared[0] && shared[0].files[0];
+    check("share gives the share sheet a picture of the screen",
+          shared.length === 1 && file && file.type === "image/png" && file.size > 50000,
+          JSON.stringify(shared));
+    await sleep(1000);
     await tap(page, "MenuButton");
     await sleep(1000);
     const before = (await probe(page)).writeBacks;

@@ -19,6 +19,10 @@ exec node --no-experimental-fetch "$OUT/cmake/node/vesk_node.js" "\$@"
 WRAP
 chmod +x "$RUNNER"
 
+# The compatibility headers first: the rest is built on them.
+compat=0
+node --no-experimental-fetch "$OUT/cmake/node/compat_test.js" || compat=$?
+
 passed=0
 failed=0
 for script in "$ROOT"/tests/scripts/*.vsk "$ROOT"/tests/replays/*.vsk; do
@@ -42,4 +46,4 @@ echo "wasm scripts: $passed passed, $failed failed"
 
 browser=0
 node "$ROOT/tests/web/browser_test.mjs" "$OUT" "$DESKTOP" || browser=$?
-[ $failed -eq 0 ] && [ $browser -eq 0 ]
+[ $compat -eq 0 ] && [ $failed -eq 0 ] && [ $browser -eq 0 ]

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -299,12 +300,9 @@ TexturePtr TextAtlases::make_texture(int side) {
     log_error(std::string("cannot make a glyph atlas: ") + SDL_GetError());
     return t;
   }
-  // The software renderer's textures start cleared; a GPU texture's contents are undefined.
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
-    std::vector<uint32_t> clear(static_cast<size_t>(side) * side, 0);
-    SDL_UpdateTexture(t.get(), nullptr, clear.data(), side * 4);
-  }
+  // A GPU texture's contents are undefined, yet it is not cleared: clearing and uploading a
+  // page took 4 ms, six of them a quarter of the window's start. Each glyph goes in with a
+  // clear pixel all round instead (put_glyph), all that filtering reads beside it.
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   return t;
@@ -353,13 +351,25 @@ bool TextAtlases::restore(Page& page) {
     TTF_Font* font = open_face(*faces, static_cast<int>(key % 2));
     Ink ink;
     if (!font || !render_ink(font, static_cast<char32_t>(key / 2), ink)) continue;
-    SDL_Rect dst{static_cast<int>(std::lround(g.u0 * side)),
-                 static_cast<int>(std::lround(g.v0 * side)), ink.w, ink.h};
-    SDL_UpdateTexture(t.get(), &dst, ink.pixels(), ink.surface->pitch);
+    put_glyph(t.get(), static_cast<int>(std::lround(g.u0 * side)),
+              static_cast<int>(std::lround(g.v0 * side)), ink);
   }
   page.texture = std::move(t);
   resident_bytes_ += bytes_of(page.side);
   return true;
+}
+
+// The glyph's ink at x, y with the clear pixel round it that the packing leaves between glyphs
+// (x and y are at least 1, and a pixel stays free past the right and bottom edges).
+void TextAtlases::put_glyph(SDL_Texture* t, int x, int y, const Ink& ink) {
+  const int w = ink.w + 2, h = ink.h + 2;
+  cell_.assign(static_cast<size_t>(w) * h, 0);
+  for (int row = 0; row < ink.h; ++row)
+    std::memcpy(&cell_[static_cast<size_t>(row + 1) * w + 1],
+                ink.pixels() + static_cast<ptrdiff_t>(row) * ink.surface->pitch,
+                static_cast<size_t>(ink.w) * 4);
+  const SDL_Rect dst{x - 1, y - 1, w, h};
+  SDL_UpdateTexture(t, &dst, cell_.data(), w * 4);
 }
 
 // Renders one glyph and finds its inked pixels: the rendered cell is a whole line high.
@@ -409,7 +419,7 @@ bool TextAtlases::rasterize(Page& page, Faces& faces, char32_t cp, int face, Gly
   SDL_Rect dst{page.shelf_x, page.shelf_y, w, h};
   page.shelf_x += w + 1;
   page.shelf_h = std::max(page.shelf_h, h);
-  SDL_UpdateTexture(page.texture.get(), &dst, ink.pixels(), s->pitch);
+  put_glyph(page.texture.get(), dst.x, dst.y, ink);
   g.ink = true;
   // The cell's left edge sits at the pen unless the glyph reaches left of it; its top is the
   // face's ascent above the baseline unless SDL_ttf grew the cell for a tall glyph.

@@ -99,6 +99,7 @@ class TextAtlases {
   void release_old_sizes();
   bool fill_glyphs(Page& page, Faces& faces, int first_face);
   static bool render_ink(TTF_Font* font, char32_t cp, Ink& ink);
+  void put_glyph(SDL_Texture* t, int x, int y, const Ink& ink);
   bool rasterize(Page& page, Faces& faces, char32_t cp, int face, Glyph& g);
   void break_lines(float box_w_px);
 
@@ -117,6 +118,7 @@ class TextAtlases {
   int budget_sizes_;
   std::vector<Char> chars_;
   std::vector<Line> lines_;
+  std::vector<uint32_t> cell_;  // a glyph on its way into a page
   bool warned_full_ = false;
 };
 

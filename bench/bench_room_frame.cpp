@@ -10,9 +10,11 @@
 //
 // The same frame at the other screen sizes the game meets (BM_RoomFrameAt: 1184x2106, the
 // default window on a 1080x2340 display before it fitted the display, 1440x3120 and
-// 720x1280), each against the 1080x2340 frame scaled by its pixel count; and a fade frame
-// (BM_FadeFrameAt: the same view under the fade's half-black overlay). Allocations are counted
-// at malloc as well as at operator new, so the libraries' own count too.
+// 720x1280), each against the 1080x2340 frame scaled by its pixel count, measured in turns;
+// and a fade frame (BM_FadeFrameAt: the same view under the fade's half-black overlay) against
+// the room frame at its size. Allocations are counted at malloc as well as at operator new, so
+// the libraries' own count too; VESK_MALLOC_TRACE=1 prints the call stacks that allocated in
+// the measured frames and, for one frame, the draw calls that allocated and the costliest.
 //
 // VESK_FRAME_BREAKDOWN=1 prints what each of the costliest SDL calls of the frame takes alone;
 // VESK_ROOM_VIEW=n shows view n instead of view 1, VESK_ROOM_NO_WINDOW=1 leaves the menu shut.
@@ -255,17 +257,25 @@ struct SizedRoom {
   }
 };
 
+// Beside each frame, in turns, its floor: for the room, the 1080x2340 room frame scaled by
+// the pixel count (budget: at most 1.3 times it); for the fade, the room frame at the same
+// size without the fade, so the ratio is what the fade adds.
 void sized_frame(benchmark::State& state, bool fade) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   SizedRoom room(w, h, fade);
-  if (!room.ready) {
-    state.SkipWithError(("the room did not get ready: " + room.runner->message()).c_str());
+  const int ref_w = fade ? w : kScreenW, ref_h = fade ? h : kScreenH;
+  SizedRoom ref(ref_w, ref_h, false);
+  if (!room.ready || !ref.ready) {
+    state.SkipWithError(
+        ("the room did not get ready: " + room.runner->message() + ref.runner->message()).c_str());
     return;
   }
   World& world = *room.runner->engine().world;
+  World& ref_world = *ref.runner->engine().world;
   FrameInput in;
-  std::vector<double> ms;
+  std::vector<double> ms, ref_ms;
   ms.reserve(kSizedFrames);
+  ref_ms.reserve(kSizedFrames);
   long news = 0, mallocs = 0;
   AllocTrace::arm();
   if (room.watch) {
@@ -281,13 +291,18 @@ void sized_frame(benchmark::State& state, bool fade) {
       long n0 = g_allocs.load(), m0 = g_mallocs.load();
       double t0 = cpu_ms();
       world.frame(in);
-      ms.push_back(cpu_ms() - t0);
+      double t1 = cpu_ms();
       news += g_allocs.load() - n0;
       mallocs += g_mallocs.load() - m0;
+      ref_world.frame(in);
+      ms.push_back(t1 - t0);
+      ref_ms.push_back(cpu_ms() - t1);
     }
   }
   AllocTrace::disarm(fade ? "the fade frame" : "the room frame");
-  state.counters["value"] = median(ms);
+  const double by_pixels =
+      static_cast<double>(w) * h / (static_cast<double>(ref_w) * static_cast<double>(ref_h));
+  report(state, median(ms), median(ref_ms) * by_pixels);
   state.counters["pixels"] = static_cast<double>(w) * h;
   state.counters["allocs_per_frame"] = static_cast<double>(news) / kSizedFrames;
   state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / kSizedFrames;

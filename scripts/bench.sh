@@ -27,6 +27,16 @@ case "window_resize" in *"$FILTER"*)
     echo "== window_resize: skipped (Xvfb or xdotool is not installed)"
   fi ;;
 esac
+# The window at rest and its start under Xvfb (two minutes).
+case "window" in *"$FILTER"*)
+  if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    echo "== window"
+    "$(dirname "$0")/bench_window.sh" "$BUILD" 15 7 "$OUT/bench_window.json" ||
+      echo "window did not finish"
+  else
+    echo "== window: skipped (Xvfb or xdotool is not installed)"
+  fi ;;
+esac
 echo
 echo "== the whole game against its floors ($(nproc) cores: $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
 "$BUILD/bench/figures" "$OUT"

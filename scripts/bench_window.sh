@@ -5,11 +5,13 @@
 # waiting on events on the same Xvfb in the same run. Then the window's start: from spawn to
 # its first present, the median of STARTS (default 7) runs of the game's title and of the bare
 # window, alternating.
-#   scripts/bench_window.sh BUILD [SECONDS] [STARTS]
+# With JSON, the figures also go there, in the benchmarks' JSON form, for the figures table.
+#   scripts/bench_window.sh BUILD [SECONDS] [STARTS] [JSON]
 set -eu
 BUILD="$1"
 SECONDS_AT_REST="${2:-15}"
 STARTS="${3:-7}"
+JSON="${4:-}"
 VESK="$BUILD/vesk"
 BARE="$BUILD/bench/bare_window"
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (run scripts/setup.sh)"; exit 1; }
@@ -42,7 +44,8 @@ measure() {
   c1=$(cpu_ticks $GAME); d1=$(drawn)
   kill -TERM $GAME; wait $GAME 2>/dev/null || true; GAME=""
   awk -v n="$name" -v c=$((c1 - c0)) -v t="$TICK" -v s="$SECONDS_AT_REST" -v d=$((d1 - d0)) \
-    'BEGIN { printf "%-26s cpu %6.2f%% of one core   presents %6.2f/s\n", n, 100 * c / t / s, d / s }'
+    'BEGIN { printf "%-26s cpu %6.2f%% of one core   presents %6.2f/s\n", n, 100 * c / t / s, d / s }' |
+    tee -a "$WORK/rest.txt"
 }
 
 STORE="$WORK/consented.sqlite"
@@ -50,11 +53,11 @@ STORE="$WORK/consented.sqlite"
 printf 'store gd000 1\nstore veskflag147 1\nstore veskflag148 1\nframes 2\n' >"$WORK/consent.vsk"
 "$VESK" --script "$WORK/consent.vsk" --store "$STORE" >/dev/null 2>&1 || true
 
-measure "bare SDL window" 2 "$BARE"
-measure "consent (first start)" 6 "$VESK" --store "$WORK/fresh.sqlite" --cache "$WORK/c1"
+measure "bare" 2 "$BARE"
+measure "consent" 6 "$VESK" --store "$WORK/fresh.sqlite" --cache "$WORK/c1"
 measure "title" 3 "$VESK" --store "$STORE" --cache "$WORK/c2" --scene vesktitle
-measure "room view" 25 "$VESK" --store "$STORE" --cache "$WORK/c3" --scene veskroom1
-measure "room, every frame drawn" 25 env VESK_DRAW_EVERY_FRAME=1 "$VESK" --store "$STORE" --cache "$WORK/c4" --scene veskroom1
+measure "room" 25 "$VESK" --store "$STORE" --cache "$WORK/c3" --scene veskroom1
+measure "room_every_frame" 25 env VESK_DRAW_EVERY_FRAME=1 "$VESK" --store "$STORE" --cache "$WORK/c4" --scene veskroom1
 
 # start NAME CMD...: the median milliseconds from spawn to the first present over STARTS runs.
 start_ms() {
@@ -80,3 +83,15 @@ done
 median() { sort -n "$1" | awk '{a[NR]=$1} END {print (NR ? a[int((NR + 1) / 2)] / 1000 : 0)}'; }
 awk -v g="$(median "$WORK/game.starts")" -v b="$(median "$WORK/bare.starts")" \
   'BEGIN { printf "start to first present: game %.1f ms, bare SDL window %.1f ms, ratio %.2f (budget 1.5)\n", g, b, (b > 0 ? g / b : 0) }'
+[ -n "$JSON" ] || exit 0
+# One entry a screen at rest (the bare window's CPU as its floor) and one for the start.
+awk -v g="$(median "$WORK/game.starts")" -v b="$(median "$WORK/bare.starts")" '
+  { cpu[$1] = $3 + 0; presents[$1] = $8 + 0; order[++n] = $1 }
+  END {
+    printf "{\"benchmarks\": [\n"
+    for (i = 1; i <= n; ++i) {
+      if (order[i] == "bare" || order[i] == "room_every_frame") continue
+      printf "{\"name\": \"BM_AtRest/%s\", \"run_type\": \"iteration\", \"cpu_percent\": %g, \"presents\": %g, \"floor\": %g},\n", order[i], cpu[order[i]], presents[order[i]], cpu["bare"]
+    }
+    printf "{\"name\": \"BM_WindowStart\", \"run_type\": \"iteration\", \"value\": %g, \"floor\": %g}\n]}\n", g, b
+  }' "$WORK/rest.txt" >"$JSON"

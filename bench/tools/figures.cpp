@@ -21,7 +21,7 @@ namespace {
 using nlohmann::json;
 
 enum class On { Value, Ratio };
-enum class Cmp { Below, AtMost, AtLeast };
+enum class Cmp { Below, AtMost, AtLeast, None };  // None: shown, with no budget
 
 struct Row {
   std::string figure;
@@ -48,13 +48,49 @@ std::vector<Row> rows() {
     r.push_back({std::string("Load of ") + scene + ", first frame drawn", "bench_scenes",
                  std::string("BM_SceneLoad/") + scene + "/", "value", "ms", "floor",
                  "read file + bare frame", "", On::Value, Cmp::Below, 100});
-  r.push_back({"Room frame, drawn at 1080x2340", "bench_room_frame", "BM_RoomFrame", "value", "ms",
+  r.push_back({"Room frame, drawn at 1080x2340", "bench_room_frame", "BM_RoomFrame/", "value", "ms",
                "floor", "SDL drawing the same", "", On::Ratio, Cmp::AtMost, 1.5});
   r.push_back({"Room frame, the game's own CPU (frame with SDL's calls left out)",
-               "bench_room_frame", "BM_RoomFrame", "undrawn_ms", "ms", "", "", "", On::Value,
+               "bench_room_frame", "BM_RoomFrame/", "undrawn_ms", "ms", "", "", "", On::Value,
                Cmp::Below, 0.2});
-  r.push_back({"Room frame, heap allocations", "bench_room_frame", "BM_RoomFrame",
+  r.push_back({"Room frame, heap allocations", "bench_room_frame", "BM_RoomFrame/",
                "allocs_per_frame", "per frame", "", "", "", On::Value, Cmp::AtMost, 0});
+  r.push_back({"Room frame, heap allocations at malloc (SDL's too)", "bench_room_frame",
+               "BM_RoomFrame/", "mallocs_per_frame", "per frame", "", "", "", On::Value,
+               Cmp::AtMost, 0});
+  // SIZE stands for the screen size the benchmark's name gives.
+  r.push_back({"Room frame at SIZE, against the 1080x2340 frame by pixel count", "bench_room_frame",
+               "BM_RoomFrameAt/", "value", "ms", "floor", "1080x2340 frame x pixels", "", On::Ratio,
+               Cmp::AtMost, 1.3});
+  r.push_back({"Room frame at SIZE, heap allocations at malloc", "bench_room_frame",
+               "BM_RoomFrameAt/", "mallocs_per_frame", "per frame", "", "", "", On::Value,
+               Cmp::AtMost, 0});
+  r.push_back({"Fade frame at 1080x2340 (the room under the fade)", "bench_room_frame",
+               "BM_FadeFrameAt/1080/2340/", "value", "ms", "floor", "the room frame alone", "",
+               On::Value, Cmp::Below, 4});
+  r.push_back({"Fade frame at SIZE, heap allocations at malloc", "bench_room_frame",
+               "BM_FadeFrameAt/", "mallocs_per_frame", "per frame", "", "", "", On::Value,
+               Cmp::AtMost, 0});
+  for (const char* walk : {"BM_WalkByControls/", "BM_WalkByControlsShuffled/"}) {
+    const std::string order = std::string(walk).find("Shuffled") != std::string::npos
+                                  ? "shuffled"
+                                  : "in the controls' order";
+    r.push_back({"First frame after a move, " + order + ": 95th percentile", "bench_walk", walk,
+                 "p95_ms", "ms", "median_ms", "the median first frame", "", On::Value, Cmp::Below,
+                 16.7});
+    r.push_back({"First frame after a move, " + order + ": worst", "bench_walk", walk, "worst_ms",
+                 "ms", "median_ms", "the median first frame", "", On::Value, Cmp::None, 0});
+  }
+  r.push_back({"Window start to the first present (Xvfb)", "bench_window", "BM_WindowStart",
+               "value", "ms", "floor", "bare SDL window", "", On::Ratio, Cmp::AtMost, 1.5});
+  for (const char* screen : {"consent", "title", "room"}) {
+    r.push_back({std::string("At rest on the ") + screen + ": CPU (Xvfb)", "bench_window",
+                 std::string("BM_AtRest/") + screen, "cpu_percent", "% of a core", "floor",
+                 "bare SDL window", "", On::Value, Cmp::AtMost, 2});
+    r.push_back({std::string("At rest on the ") + screen + ": presents", "bench_window",
+                 std::string("BM_AtRest/") + screen, "presents", "a second", "", "", "", On::Value,
+                 Cmp::AtMost, 0});
+  }
   r.push_back({"Walk of 210 views + 41 close-ups: peak memory", "bench_walk",
                "BM_WalkAllViewsAndCloseups", "value", "MB", "floor", "bare SDL program", "",
                On::Value, Cmp::Below, 150});
@@ -120,6 +156,7 @@ std::string num(double v) {
 }
 
 std::string budget_text(const Row& r) {
+  if (r.cmp == Cmp::None) return "—";
   const char* op = r.cmp == Cmp::Below ? "< " : r.cmp == Cmp::AtMost ? "≤ " : "≥ ";
   std::string what = r.on == On::Ratio ? "ratio " : "";
   return what + op + num(r.budget) + (r.on == On::Value ? " " + r.unit : "");
@@ -134,6 +171,8 @@ bool holds(const Row& r, double v) {
       return v <= r.budget;
     case Cmp::AtLeast:
       return v >= r.budget;
+    case Cmp::None:
+      return true;
   }
   return false;
 }
@@ -176,6 +215,13 @@ int main(int argc, char** argv) {
         std::string rest = name.substr(row.bench.size());
         figure.replace(at, 6, rest.substr(0, rest.find('/')));
       }
+      if (auto at = figure.find("SIZE"); at != std::string::npos) {
+        std::string rest = name.substr(row.bench.size());  // "W/H/..."
+        size_t slash = rest.find('/');
+        figure.replace(at, 4,
+                       rest.substr(0, slash) + "x" +
+                           rest.substr(slash + 1, rest.find('/', slash + 1) - slash - 1));
+      }
       double v = field(b, row.value);
       double f = row.floor.empty() ? NAN : field(b, row.floor);
       double ratio = !row.ratio.empty() ? field(b, row.ratio) : f > 0 ? v / f : NAN;
@@ -184,7 +230,9 @@ int main(int argc, char** argv) {
       std::string floor =
           std::isnan(f) ? "—" : num(f) + " " + row.unit + " (" + row.floor_name + ")";
       lines.push_back({{figure, num(v) + " " + row.unit, floor, num(ratio), budget_text(row),
-                        ok ? "holds" : "MISSED"}});
+                        row.cmp == Cmp::None ? ""
+                        : ok                 ? "holds"
+                                             : "MISSED"}});
     }
     if (!found) {
       lines.push_back({{row.figure, "not measured", "", "", budget_text(row), "MISSED"}});

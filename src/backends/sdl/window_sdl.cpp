@@ -137,9 +137,7 @@ void SdlWindowLoop::read_events() {
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
         if (ev.key.keysym.sym == SDLK_F11) {
-          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          screen_changed();
+          toggle_full_screen();
         } else if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK ||
                    (platform_ == RuntimePlatform::Android && ev.key.keysym.sym == SDLK_ESCAPE)) {
           // Only Android has a back key; --platform android lends Escape for it.
@@ -197,6 +195,30 @@ bool SdlWindowLoop::step() {
     release_freed_memory();
   }
   return !engine_.device->quit_requested();
+}
+
+// SDL's own desktop full screen asks the window manager for it; without one (a bare X server,
+// a kiosk) nothing honours the request while SDL believes the window is the display's size,
+// so the frame and the taps were scaled for a window that never came. A borderless window
+// moved and sized over the display is full screen with a window manager or without one.
+void SdlWindowLoop::toggle_full_screen() {
+  if (!full_screen_) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+    SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_[2], windowed_[3]);
+    SDL_SetWindowPosition(window_, windowed_[0], windowed_[1]);
+  }
+  full_screen_ = !full_screen_;
+  screen_changed();
 }
 
 void SdlWindowLoop::screen_changed() {

@@ -39,6 +39,7 @@ class SdlWindowLoop {
  private:
   void read_events();
   void screen_changed();
+  void toggle_full_screen();
   void wait_for_next_frame();
   Vec2 canvas_at_window_point(float x, float y) const;
   Vec2 canvas_at_finger(float x, float y) const;  // SDL's 0..1 touch coordinates
@@ -55,6 +56,10 @@ class SdlWindowLoop {
   bool drew_ = false;
   bool paused_ = false;
   bool running_ = true;
+  // Full screen is a borderless window over the whole display, so it needs no window manager
+  // to honour it; `windowed_` is where the window goes back to.
+  bool full_screen_ = false;
+  int windowed_[4] = {0, 0, 0, 0};
   // When the size last changed; 0 once the memory the old size used has been handed back, a
   // second after the last change (see release_freed_memory).
   uint64_t resized_at_ = 0;

@@ -250,6 +250,37 @@ TEST_F(SdlAudioTest, MusicPlayersBeyondTheReservedChannels) {
   EXPECT_TRUE(audio->music_playing(players[4]));
 }
 
+// A page opens the device at the player's first touch: what a scene asked for before then is
+// kept, the music that was asked to play (and not stopped) starts when it opens, at the volume
+// set meanwhile, and clips loaded before it decode once it is open.
+TEST_F(SdlAudioTest, DeviceOpenedLaterStartsTheMusicAskedForMeanwhile) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  LogRecorder warnings(LogLevel::Warning);
+  auto audio = make_sdl_audio(content.path(), false);
+  Clip clip = audio->load_clip("long.wav");
+  ASSERT_TRUE(clip);
+  int room = audio->make_music_player("room");
+  int hall = audio->make_music_player("hall");
+  for (int p : {room, hall}) {
+    audio->music_set_clip(p, clip);
+    audio->music_set_loop(p, true);
+    audio->music_play(p);
+  }
+  audio->music_set_volume(room, 0.25f);
+  audio->music_stop(hall);
+  audio->play_effect(clip, 1);  // before the device: dropped, still traced
+  EXPECT_TRUE(audio->music_playing(room));
+
+  ASSERT_TRUE(open_sdl_audio_device(*audio));
+  EXPECT_TRUE(audio->music_playing(room));
+  EXPECT_FALSE(audio->music_playing(hall));
+  EXPECT_FLOAT_EQ(audio->music_volume(room), 0.25f);
+  audio->play_effect(clip, 2);
+  EXPECT_TRUE(open_sdl_audio_device(*audio)) << "a second call finds it open";
+  EXPECT_EQ(trace.lines.size(), 6u) << "every sound asked for is traced";
+  EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
+}
+
 TEST_F(SdlAudioTest, WithoutADeviceItWarnsOnceAndStaysSilent) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   LogRecorder warnings(LogLevel::Warning);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,17 @@ int mixer_volume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLU
 
 class SdlAudio final : public AudioBase {
  public:
-  explicit SdlAudio(std::string content_folder) : AudioBase(std::move(content_folder)) {
+  SdlAudio(std::string content_folder, bool open_now) : AudioBase(std::move(content_folder)) {
+    if (open_now) open_device();
+  }
+
+  // The device, tried once.
+  bool open_device() {
+    if (tried_) return open_;
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log_warning(std::string("no sound: ") + SDL_GetError());
-      return;
+      return false;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
       log_warning(std::string("no OGG decoder, OGG clips will not load: ") + Mix_GetError());
@@ -41,11 +49,15 @@ class SdlAudio final : public AudioBase {
       log_warning(std::string("no sound: ") + Mix_GetError());
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return;
+      waiting_.clear();
+      return false;
     }
     open_ = true;
     channels_ = Mix_AllocateChannels(kChannels);
     reserved_ = Mix_ReserveChannels(kMusicChannels);
+    for (auto& [player, p] : waiting_) start_music(player, p);
+    waiting_.clear();
+    return true;
   }
 
   ~SdlAudio() override {
@@ -61,7 +73,7 @@ class SdlAudio final : public AudioBase {
   // Decoded when first played: a scene names all its clips as it loads, and decoding the
   // room's thirty would hold back its first frame for sounds that may never play.
   bool open_clip(int32_t id, const std::string& file) override {
-    if (!open_) return true;
+    if (!open_ && tried_) return true;
     if (static_cast<size_t>(id) >= clips_.size()) clips_.resize(id + 1);
     clips_[id].file = file;
     return true;
@@ -79,6 +91,10 @@ class SdlAudio final : public AudioBase {
   }
 
   void start_music(int player, const Player& p) override {
+    if (!tried_) {
+      waiting_[player] = p;
+      return;
+    }
     Mix_Chunk* chunk = chunk_of(p.clip);
     if (!chunk || !reserve_music_channel(player)) return;
     Mix_Volume(player, mixer_volume(p.volume));
@@ -86,10 +102,12 @@ class SdlAudio final : public AudioBase {
   }
 
   void stop_music(int player) override {
+    waiting_.erase(player);
     if (open_ && player < reserved_) Mix_HaltChannel(player);
   }
 
   void apply_volume(int player, float volume) override {
+    if (auto w = waiting_.find(player); w != waiting_.end()) w->second.volume = volume;
     if (open_ && player < reserved_) Mix_Volume(player, mixer_volume(volume));
   }
 
@@ -130,7 +148,9 @@ class SdlAudio final : public AudioBase {
     return player < reserved_;
   }
 
+  bool tried_ = false;  // the device was tried, and is open if open_
   bool open_ = false;
+  std::map<int, Player> waiting_;  // by player: music asked to play before the device was tried
   int channels_ = 0;
   int reserved_ = 0;
   struct Decoded {
@@ -143,8 +163,13 @@ class SdlAudio final : public AudioBase {
 
 }  // namespace
 
-std::unique_ptr<Audio> make_sdl_audio(std::string content_folder) {
-  return std::make_unique<SdlAudio>(std::move(content_folder));
+std::unique_ptr<Audio> make_sdl_audio(std::string content_folder, bool open_device) {
+  return std::make_unique<SdlAudio>(std::move(content_folder), open_device);
+}
+
+bool open_sdl_audio_device(Audio& audio) {
+  auto* sdl = dynamic_cast<SdlAudio*>(&audio);
+  return sdl && sdl->open_device();
 }
 
 }  // namespace vesk

@@ -43,10 +43,14 @@ Module.veskSave = {
   },
 };
 
-// In preRun, not earlier: the files read back are written into the module's memory, which
-// exists only once the module is instantiated (read back sooner, they fail to land).
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function() {
+// The read-back starts as soon as this script has run (IDBFS exists then, hence the
+// microtask), while the module downloads and compiles, instead of after: on the first frame's
+// path it cost 15 to 40 ms. The one thing that needs the module is MEMFS's check of written
+// data against the module's memory (HEAP8.buffer), which fails while there is none: until the
+// module is instantiated, and replaces it, HEAP8 is an empty array standing in for it. (Read
+// back sooner without it, the files failed to land on a reload.) main waits for the read-back
+// as a run dependency.
+Promise.resolve().then(function() {
   FS.mkdir("/save");
   // Without IndexedDB (some private modes) IDBFS would abort the whole page: the save then
   // lives in memory, and the game says it cannot keep progress.
@@ -66,6 +70,7 @@ Module.preRun.push(function() {
     console.warn("vesk: no browser storage for the save", e);
     return;
   }
+  if (!HEAP8) HEAP8 = new Int8Array(0);
   Module.addRunDependency("vesk-save");
   Module.veskSave.readStart = performance.now();
   FS.syncfs(true, function(err) {
@@ -126,3 +131,19 @@ Module.veskBack = {
     return n;
   },
 };
+
+// ---- sound: the device opens in the handler of the page's first touch, click or key ----
+// Browsers let sound start only there (touchend and pointerup count as the user's activation;
+// touchstart does not everywhere). Capturing on the window, it opens before the game sees the
+// tap, so the tap's own sound plays.
+(function() {
+  if (typeof window === "undefined") return;
+  var events = ["touchend", "pointerup", "mousedown", "keydown", "click"];
+  function first() {
+    if (!Module.calledRun || !Module._vesk_web_open_audio()) return;  // main has not run yet
+    events.forEach(function(e) { window.removeEventListener(e, first, true); });
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== "running") ctx.resume().catch(function() {});
+  }
+  events.forEach(function(e) { window.addEventListener(e, first, true); });
+})();

@@ -15,6 +15,7 @@
 #include "backends/sdl/gfx_sdl.h"
 #include "backends/sdl/window_sdl.h"
 #include "backends/web/device_web.h"
+#include "backends/web/first_frame_web.h"
 #include "backends/web/flags_web.h"
 #include "backends/web/share_web.h"
 #include "backends/web/store_web.h"
@@ -55,6 +56,7 @@ struct Page {
   SDL_Window* window = nullptr;
   Engine engine;
   OnDemandFlagsGfx* gfx = nullptr;
+  FirstFrameGfx* first_frame_gfx = nullptr;
   std::unique_ptr<SdlWindowLoop> loop;
   bool first = true;
   bool done = false;
@@ -82,6 +84,8 @@ void step(void* arg) {
   for (int n = web_take_back(); n > 0; --n) press_back_key();
   // A flag that arrived changes the screen though the game drew nothing new.
   if (page.gfx->take_arrivals()) page.engine.world->request_draw();
+  // The first frame drew stand-ins; the next draws the pictures' own rasters.
+  if (page.first_frame_gfx->take_redraw()) page.engine.world->request_draw();
   double start = web_now();
   bool go = page.loop->step();
   page.step_ms += web_now() - start;
@@ -90,6 +94,8 @@ void step(void* arg) {
     page.first = false;
     page.startup += ",\"firstFrame\":" + std::to_string(web_now());
     web_first_frame();
+    // The splash draws no flag; the consent screen, seconds later, is the first that does.
+    OnDemandFlagsGfx::make_stand_ins(kFlagIndex);
   }
   if (!go) {
     // Quit: the page stays, with the game gone and a word of thanks in its place.
@@ -149,6 +155,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
   return out.c_str();
 }
 
+// The page's first touch, click or key: the sound device opens in the browser's handler of it,
+// where the browser lets sound start. 1 once it is open or cannot be; 0 before main has run.
+extern "C" EMSCRIPTEN_KEEPALIVE int vesk_web_open_audio() {
+  vesk::Page* page = vesk::the_page.get();
+  if (!page || !page->engine.audio) return 0;
+  vesk::open_sdl_audio_device(*page->engine.audio);
+  return 1;
+}
+
 // A stored value by key, for the browser test's check that a save came back.
 extern "C" EMSCRIPTEN_KEEPALIVE double vesk_web_store(const char* key) {
   vesk::Page* page = vesk::the_page.get();
@@ -186,11 +201,14 @@ int main() {
   std::unique_ptr<Gfx> sdl_gfx = make_window_gfx(window, kContent);
   if (!sdl_gfx) return 1;
   mark("renderer");
-  OnDemandFlagsGfx::make_stand_ins(kFlagIndex);
-  auto gfx = std::make_unique<OnDemandFlagsGfx>(std::move(sdl_gfx), "flags/");
+  auto first_frame = std::make_unique<FirstFrameGfx>(std::move(sdl_gfx));
+  page->first_frame_gfx = first_frame.get();
+  auto gfx = std::make_unique<OnDemandFlagsGfx>(std::move(first_frame), "flags/");
   page->gfx = gfx.get();
   e.gfx = std::move(gfx);
-  e.audio = make_sdl_audio(kContent);
+  // The sound device opens at the first touch (vesk_web_open_audio): a page cannot sound
+  // before one, and opening it here would hold back the first frame.
+  e.audio = make_sdl_audio(kContent, false);
   mark("audio");
   e.store = open_web_store();
   mark("store");

@@ -222,11 +222,12 @@ class AllocWatchGfx final : public NullGfx {
   }
 };
 
-// The room at w x h, steady; `fade` holds the fade's overlay at half black over it.
+// The room at w x h, steady; `fade` holds the fade's overlay at about half black over it.
 struct SizedRoom {
   TempFolder tmp{"bench-room-sized"};
   std::unique_ptr<ScriptRunner> runner;
   AllocWatchGfx* watch = nullptr;  // under VESK_MALLOC_TRACE
+  FadeManager* fading = nullptr;
   bool ready = false;
   SizedRoom(int w, int h, bool fade) {
     Options o;
@@ -252,8 +253,27 @@ struct SizedRoom {
       if (!ready) return;
       f->isFading = true;
       f->fadeAlpha = 0.5f;
+      fading = f;
     }
-    for (int i = 0; i < 30; ++i) runner->engine().world->frame(FrameInput{});
+    World& world = *runner->engine().world;
+    for (int i = 0; i < 30; ++i) world.frame(FrameInput{});
+    if (fade) {
+      // A fade runs over a room standing still (the menu's text typed out, which the room
+      // frame's measure goes on typing): the frames until nothing is drawn for a while.
+      world.set_draw_mode(World::DrawMode::OnChange);
+      constexpr int kStill = 30, kMostFrames = 20000;
+      for (int i = 0, still = 0; still < kStill && i < kMostFrames; ++i) {
+        const long drawn = world.frames_drawn();
+        world.frame(FrameInput{});
+        still = world.frames_drawn() == drawn ? still + 1 : 0;
+      }
+      world.set_draw_mode(World::DrawMode::EveryFrame);
+      // The fade's first frames, which keep the room for the ones after.
+      for (int i = 0; i < 2; ++i) {
+        fading->fadeAlpha = i % 2 ? 0.5f : 0.52f;
+        world.frame(FrameInput{});
+      }
+    }
   }
 };
 
@@ -288,6 +308,8 @@ void sized_frame(benchmark::State& state, bool fade) {
   }
   for (auto _ : state) {
     for (int i = 0; i < kSizedFrames; ++i) {
+      // As in a fade, the overlay's opacity moves every frame while the room under it stands.
+      if (room.fading) room.fading->fadeAlpha = i % 2 ? 0.5f : 0.52f;
       long n0 = g_allocs.load(), m0 = g_mallocs.load();
       double t0 = cpu_ms();
       world.frame(in);

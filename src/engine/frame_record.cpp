@@ -15,19 +15,41 @@ bool same_bytes(const std::vector<T>& a, const std::vector<T>& b) {
          (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
+// Elements [from, to) of `a` against [bfrom, bto) of `b`.
+template <class T>
+bool same_bytes(const std::vector<T>& a, size_t from, size_t to, const std::vector<T>& b,
+                size_t bfrom, size_t bto) {
+  return to - from == bto - bfrom && (to == from || std::memcmp(a.data() + from, b.data() + bfrom,
+                                                                (to - from) * sizeof(T)) == 0);
+}
+
 }  // namespace
 
 void FrameRecord::start(Gfx& real) {
   real_ = &real;
   cmds_.clear();
   verts_.clear();
-  tree_end_ = 0;
+  tree_end_ = tree_verts_ = 0;
 }
 
 bool FrameRecord::same_as_shown() const {
   static_assert(sizeof(Cmd) == 4 * 16, "commands compare as bytes");
   return have_shown_ && !pixels_changed_ && same_bytes(cmds_, shown_) &&
          same_bytes(verts_, shown_verts_);
+}
+
+// The draw pass alone against the one on screen: text vertices are copied in drawing order, so
+// the pass's are the first ones.
+bool FrameRecord::same_tree_as_shown() const {
+  return have_shown_ && !pixels_changed_ &&
+         same_bytes(cmds_, 0, tree_end_, shown_, 0, shown_tree_end_) &&
+         same_bytes(verts_, 0, tree_verts_, shown_verts_, 0, shown_tree_verts_);
+}
+
+bool FrameRecord::same_overlay_as_shown() const {
+  return same_bytes(cmds_, tree_end_, cmds_.size(), shown_, shown_tree_end_, shown_.size()) &&
+         same_bytes(verts_, tree_verts_, verts_.size(), shown_verts_, shown_tree_verts_,
+                    shown_verts_.size());
 }
 
 void FrameRecord::set_pixels(Picture p, const Image& pixels) {
@@ -83,8 +105,9 @@ void FrameRecord::announce(Gfx& real) const {
     if (cmds_[i].kind == kPicture) real.prepare_picture(Picture{cmds_[i].id}, cmds_[i].r);
 }
 
-void FrameRecord::replay(Gfx& real) {
-  for (const Cmd& c : cmds_) {
+void FrameRecord::replay_range(Gfx& real, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    const Cmd& c = cmds_[i];
     switch (c.kind) {
       case kPicture:
         real.draw_picture(Picture{c.id}, c.r, c.rotation, c.color, c.fill);
@@ -103,6 +126,27 @@ void FrameRecord::replay(Gfx& real) {
         break;
     }
   }
+}
+
+void FrameRecord::replay(Gfx& real) {
+  const bool same_tree = same_tree_as_shown();
+  const bool overlay = tree_end_ < cmds_.size();
+  // Only where the overlay pass changed: a record equal to the one on screen is drawn in full
+  // when a frame is asked for (every frame drawn, to compare; a screenshot).
+  const bool tried = same_tree && kept_ && overlay && !same_overlay_as_shown();
+  reused_ = tried && real.reuse_scene();
+  if (!reused_) {
+    replay_range(real, 0, tree_end_);
+    // A scene is kept only once it has stood still for a frame under an overlay, so a changing
+    // scene under a dimmed screen pays no copy a frame.
+    if (!same_tree)
+      kept_ = false;
+    else if (overlay && (!kept_ || tried))
+      kept_ = real.keep_scene();
+  }
+  replay_range(real, tree_end_, cmds_.size());
+  shown_tree_end_ = tree_end_;
+  shown_tree_verts_ = tree_verts_;
   // Swapped, not copied: the buffers keep their capacity, so steady frames allocate nothing.
   cmds_.swap(shown_);
   verts_.swap(shown_verts_);

@@ -18,7 +18,10 @@ class FrameRecord final : public Gfx {
   // Starts a new record over `real`: what it forwards goes there.
   void start(Gfx& real);
   // The draw pass is over; what follows is the overlay pass.
-  void end_tree() { tree_end_ = cmds_.size(); }
+  void end_tree() {
+    tree_end_ = cmds_.size();
+    tree_verts_ = verts_.size();
+  }
   // True when this record draws exactly what the last replayed one did and no picture's
   // pixels were replaced since.
   bool same_as_shown() const;
@@ -26,8 +29,11 @@ class FrameRecord final : public Gfx {
   // decode them side by side.
   void announce(Gfx& real) const;
   // Draws the record into `real` (between its begin_frame and end_frame) and keeps it as the
-  // frame on screen.
+  // frame on screen. When only the overlay pass differs from the frame on screen (a fade over a
+  // still room), the scene `real` kept is put back instead of drawn again.
   void replay(Gfx& real);
+  // True when the last replay put back a kept scene instead of drawing the draw pass.
+  bool reused_scene() const { return reused_; }
   // The screen no longer shows the last replayed record (a resize, an exposed window).
   void forget_shown() { have_shown_ = false; }
   size_t commands() const { return cmds_.size(); }
@@ -69,8 +75,15 @@ class FrameRecord final : public Gfx {
   Gfx* real_ = nullptr;
   std::vector<Cmd> cmds_, shown_;
   std::vector<TextVertex> verts_, shown_verts_;
-  size_t tree_end_ = 0;
+  bool same_tree_as_shown() const;
+  bool same_overlay_as_shown() const;
+  void replay_range(Gfx& real, size_t from, size_t to);
+
+  size_t tree_end_ = 0, tree_verts_ = 0;
+  size_t shown_tree_end_ = 0, shown_tree_verts_ = 0;
   bool have_shown_ = false;
+  bool kept_ = false;  // `real` holds the draw pass of the frame on screen, drawn
+  bool reused_ = false;
   bool pixels_changed_ = false;
 };
 

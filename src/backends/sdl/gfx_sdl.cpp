@@ -93,6 +93,8 @@ class SdlGfx final : public Gfx {
   void draw_overlay(Picture p, Rect screen_px, Color tint) override;
   void prepare_picture(Picture p, Rect dst) override;
   bool decode_ahead(std::span<const AheadPicture> pictures) override;
+  bool keep_scene() override;
+  bool reuse_scene() override;
   void end_frame() override;
   Vec2 screen_size() const override;
   Vec2 screen_to_canvas(Vec2 px) const override { return live_box().to_canvas(px); }
@@ -122,6 +124,7 @@ class SdlGfx final : public Gfx {
   void grow_indices(size_t quads);
   void frame_size_for_resizes(int& w, int& h) const;
   void note_scale(float scale);
+  void copy_whole(SDL_Texture* from, SDL_Texture* to);
 
   TtfSession ttf_;
   SurfacePtr host_;
@@ -132,6 +135,10 @@ class SdlGfx final : public Gfx {
   TexturePtr frame_;
   int frame_w_ = 0, frame_h_ = 0;          // the screen's part of it
   int frame_tex_w_ = 0, frame_tex_h_ = 0;  // the whole texture
+  // The scene kept under an overlay, as large as the frame's texture (so the OpenGL renderer
+  // makes no framebuffer of another size), and the frame size it was kept at.
+  TexturePtr scene_;
+  int scene_w_ = 0, scene_h_ = 0;
   bool in_frame_ = false;
   bool clip_canvas_ = false;
   Letterbox box_;
@@ -218,6 +225,8 @@ void SdlGfx::begin_frame() {
                                    SDL_TEXTUREACCESS_TARGET, tw, th));
     frame_tex_w_ = frame_ ? tw : 0;
     frame_tex_h_ = frame_ ? th : 0;
+    scene_.reset();
+    scene_w_ = scene_h_ = 0;
     ++frame_textures_made_;
   }
   frame_w_ = w;
@@ -271,6 +280,39 @@ void SdlGfx::frame_size_for_resizes(int& w, int& h) const {
   SDL_GetRendererInfo(renderer_.get(), &info);
   w = side(w, dw, info.max_texture_width);
   h = side(h, dh, info.max_texture_height);
+}
+
+// The frame's pixels so far, one to one and unblended, from one texture the frame's size into
+// another; the renderer's target is the frame again afterwards.
+void SdlGfx::copy_whole(SDL_Texture* from, SDL_Texture* to) {
+  SDL_SetRenderTarget(renderer_.get(), to);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  clip_canvas_ = false;
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  const SDL_Rect whole{0, 0, frame_w_, frame_h_};
+  SDL_RenderCopy(renderer_.get(), from, &whole, &whole);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_.get(), frame_.get());
+}
+
+bool SdlGfx::keep_scene() {
+  if (!frame_ready()) return false;
+  if (!scene_) {
+    scene_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, frame_tex_w_, frame_tex_h_));
+    if (!scene_) return false;
+    SDL_SetTextureScaleMode(scene_.get(), SDL_ScaleModeNearest);
+  }
+  copy_whole(frame_.get(), scene_.get());
+  scene_w_ = frame_w_;
+  scene_h_ = frame_h_;
+  return true;
+}
+
+bool SdlGfx::reuse_scene() {
+  if (!frame_ready() || !scene_ || scene_w_ != frame_w_ || scene_h_ != frame_h_) return false;
+  copy_whole(scene_.get(), frame_.get());
+  return true;
 }
 
 void SdlGfx::end_frame() {

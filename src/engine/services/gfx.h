@@ -91,6 +91,13 @@ class Gfx {
     (void)pictures;
     return true;
   }
+  // The draw pass of this frame is drawn and the overlay pass follows: a backend may keep the
+  // scene as it is now, for reuse_scene. False when it keeps nothing.
+  virtual bool keep_scene() { return false; }
+  // Right after begin_frame, instead of drawing the draw pass again: puts back the scene last
+  // kept, when the frame's draw pass is the one drawn then. False (nothing drawn) when none is
+  // kept, and the caller draws the pass in full.
+  virtual bool reuse_scene() { return false; }
   virtual void end_frame() = 0;
 
   // Size of the drawn screen in pixels.

@@ -55,7 +55,8 @@ printf 'store gd000 1\nstore veskflag147 1\nstore veskflag148 1\nframes 2\n' >"$
 
 measure "bare" 2 "$BARE"
 measure "consent" 6 "$VESK" --store "$WORK/fresh.sqlite" --cache "$WORK/c1"
-measure "title" 3 "$VESK" --store "$STORE" --cache "$WORK/c2" --scene vesktitle
+# The title lifts its cover about three seconds after its first frame, a change on screen.
+measure "title" 6 "$VESK" --store "$STORE" --cache "$WORK/c2" --scene vesktitle
 measure "room" 25 "$VESK" --store "$STORE" --cache "$WORK/c3" --scene veskroom1
 measure "room_every_frame" 25 env VESK_DRAW_EVERY_FRAME=1 "$VESK" --store "$STORE" --cache "$WORK/c4" --scene veskroom1
 

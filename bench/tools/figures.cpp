@@ -65,7 +65,7 @@ std::vector<Row> rows() {
   r.push_back({"Room frame at SIZE, heap allocations at malloc", "bench_room_frame",
                "BM_RoomFrameAt/", "mallocs_per_frame", "per frame", "", "", "", On::Value,
                Cmp::AtMost, 0});
-  r.push_back({"Fade frame at 1080x2340 (the room under the fade)", "bench_room_frame",
+  r.push_back({"Fade frame at 1080x2340 (over the room at rest)", "bench_room_frame",
                "BM_FadeFrameAt/1080/2340/", "value", "ms", "floor", "the room frame alone", "",
                On::Value, Cmp::Below, 4});
   r.push_back({"Fade frame at SIZE, heap allocations at malloc", "bench_room_frame",

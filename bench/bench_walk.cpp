@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -45,21 +46,31 @@ using namespace vesk::figures;
 constexpr int kFramesPerStop = 6;  // a tenth of a second a stop, far quicker than a player
 constexpr int kWalks = 5;
 
-// One walk; prints "ms step" per frame, the step being the operation just called.
-int walk(const std::string& folder) {
+// The room with its story and how-to closed, drawn every frame, after `frames` frames; null
+// (after a line saying why) if it did not start.
+std::unique_ptr<ScriptRunner> open_room(const std::string& folder, int frames) {
   Options o;
   o.scene = "veskroom1";
   o.draw_all = true;
   o.offline = true;
   o.store = folder + "/store.sqlite";
   o.cache = folder;
-  ScriptRunner runner(o, kContent);
+  auto runner = std::make_unique<ScriptRunner>(o, kContent);
   std::string opening = "flag " + std::to_string(kFlagStoryClosed) + " 1\nflag " +
-                        std::to_string(kFlagHowtoplayClosed) + " 1\nframes 1\n";
-  if (!runner.start() || runner.run(opening, "walk") != kScriptPassed) {
-    std::fprintf(stderr, "the room did not start: %s\n", runner.message().c_str());
-    return 2;
+                        std::to_string(kFlagHowtoplayClosed) + " 1\nframes " +
+                        std::to_string(frames) + "\n";
+  if (!runner->start() || runner->run(opening, "walk") != kScriptPassed) {
+    std::fprintf(stderr, "the room did not start: %s\n", runner->message().c_str());
+    return nullptr;
   }
+  return runner;
+}
+
+// One walk; prints "ms step" per frame, the step being the operation just called.
+int walk(const std::string& folder) {
+  std::unique_ptr<ScriptRunner> room = open_room(folder, 1);
+  if (!room) return 2;
+  ScriptRunner& runner = *room;
   World& world = *runner.engine().world;
   std::vector<std::string> stops;
   for (int n = 1; n <= kViewCount; ++n) stops.push_back(view_op_name(n));
@@ -112,19 +123,9 @@ void controls_under(Object& o, std::vector<Control>& out) {
 // One walk through the controls; prints "ms k" per frame, k the frame's number since the move.
 // The controls' order, or shuffled with `seed` when it is not 0.
 int walk_controls(const std::string& folder, unsigned seed) {
-  Options o;
-  o.scene = "veskroom1";
-  o.draw_all = true;
-  o.offline = true;
-  o.store = folder + "/store.sqlite";
-  o.cache = folder;
-  ScriptRunner runner(o, kContent);
-  std::string opening = "flag " + std::to_string(kFlagStoryClosed) + " 1\nflag " +
-                        std::to_string(kFlagHowtoplayClosed) + " 1\nframes 30\n";
-  if (!runner.start() || runner.run(opening, "walk") != kScriptPassed) {
-    std::fprintf(stderr, "the room did not start: %s\n", runner.message().c_str());
-    return 2;
-  }
+  std::unique_ptr<ScriptRunner> room = open_room(folder, 30);
+  if (!room) return 2;
+  ScriptRunner& runner = *room;
   World& world = *runner.engine().world;
   std::vector<Object*> strips = world.find_all("PanelRooms");
   if (strips.empty()) return 2;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "engine/object.h"
@@ -385,6 +386,15 @@ class HouseAdLayer final : public Component {
 const TypeInfo& HouseAdLayer::static_type() {
   static const TypeInfo info = detail::make_type_info<HouseAdLayer>("HouseAdLayer", {});
   return info;
+}
+
+HouseAds install_house_ads(Engine& engine, const HouseAdOptions& options) {
+  auto ads = std::make_unique<HouseAdNetwork>(*engine.gfx, *engine.device, options);
+  auto video = std::make_unique<HouseVideoAds>(*engine.gfx, *engine.device, options);
+  HouseAds on_screen{ads.get(), video.get()};
+  engine.ads = std::move(ads);
+  engine.video_ads = std::move(video);
+  return on_screen;
 }
 
 void show_house_ads(World& world, HouseAdNetwork* ads, HouseVideoAds* video) {

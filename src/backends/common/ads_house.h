@@ -15,6 +15,7 @@
 
 #include "engine/resource.h"
 #include "engine/services/ads.h"
+#include "engine/services/services.h"
 #include "engine/types.h"
 
 namespace vesk {
@@ -128,5 +129,15 @@ class HouseVideoAds final : public VideoAds {
 // Puts the house ads on screen in `world`: a kept object named "HouseAds" whose component
 // drives both. Either may be null.
 void show_house_ads(World& world, HouseAdNetwork* ads, HouseVideoAds* video);
+
+// The house network and video ads as the engine's ad services, for a platform with no ad
+// network of its own (the desktop, the browser). Needs the engine's renderer and device; after
+// Engine::start, put_on_screen draws them.
+struct HouseAds {
+  HouseAdNetwork* ads = nullptr;
+  HouseVideoAds* video = nullptr;
+  void put_on_screen(World& world) const { show_house_ads(world, ads, video); }
+};
+HouseAds install_house_ads(Engine& engine, const HouseAdOptions& options);
 
 }  // namespace vesk

@@ -86,17 +86,12 @@ int run_window(const Options& o, const std::string& content) {
     HouseAdOptions house;
     house.fill = house_ads_wanted();
     house.device_scale = o.dpi_scale;
-    auto house_ads = std::make_unique<HouseAdNetwork>(*e.gfx, *e.device, house);
-    auto house_video = std::make_unique<HouseVideoAds>(*e.gfx, *e.device, house);
-    HouseAdNetwork* ads_on_screen = house_ads.get();
-    HouseVideoAds* video_on_screen = house_video.get();
-    e.ads = std::move(house_ads);
-    e.video_ads = std::move(house_video);
+    const HouseAds house_ads = install_house_ads(e, house);
     e.share = std::make_unique<DesktopShareSheet>();
     e.scenes = std::make_unique<SceneLibrary>(content, e.gfx.get(), e.audio.get());
     // A first scene that fails to load shows the error screen, which the player must see.
     if (!e.start(o.scene)) code = 2;
-    show_house_ads(*e.world, ads_on_screen, video_on_screen);
+    house_ads.put_on_screen(*e.world);
     SdlWindowLoop loop(e, window, o.platform, desk);
     loop.run();
   }

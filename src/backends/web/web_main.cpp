@@ -230,17 +230,12 @@ int main() {
   HouseAdOptions house;
   house.fill = web_ads_off() == 0;
   house.device_scale = scale;
-  auto house_ads = std::make_unique<HouseAdNetwork>(*e.gfx, *e.device, house);
-  auto house_video = std::make_unique<HouseVideoAds>(*e.gfx, *e.device, house);
-  HouseAdNetwork* ads_on_screen = house_ads.get();
-  HouseVideoAds* video_on_screen = house_video.get();
-  e.ads = std::move(house_ads);
-  e.video_ads = std::move(house_video);
+  const HouseAds house_ads = install_house_ads(e, house);
   e.share = std::make_unique<WebShareSheet>();
   e.scenes = std::make_unique<SceneLibrary>(kContent, e.gfx.get(), e.audio.get());
   if (!e.start(o.scene)) return 2;
   mark("scene");
-  show_house_ads(*e.world, ads_on_screen, video_on_screen);
+  house_ads.put_on_screen(*e.world);
   page->loop = std::make_unique<SdlWindowLoop>(e, window, o.platform, basic);
   web_arm_back();
   // 0 fps: the browser's animation frames; main returns and the page keeps running.

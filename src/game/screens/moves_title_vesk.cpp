@@ -42,13 +42,16 @@ void MovesTitleVesk::on_update() {
 
 // Both starts fade first and destroy this controller last, all in the same frame: the flags
 // are in place long before the room scene is created after the fade-out.
-void MovesTitleVesk::NewScene() {
+void MovesTitleVesk::NewScene() { start_room(false); }
+
+void MovesTitleVesk::start_room(bool with_save) {
   FadeManager* fader = FadeManager::Instance(world());
   if (!fader) return;
   fader->LoadLevel(kRoomScene, kToRoomSeconds);
   veskFlagManager* progress = veskFlagManager::Instance(world());
   if (!progress) return;
   progress->ResetFlags();
+  if (with_save) Load();
   destroy();
 }
 
@@ -77,16 +80,7 @@ void MovesTitleVesk::LoadScene() {
   ContinueNow();
 }
 
-void MovesTitleVesk::ContinueNow() {
-  FadeManager* fader = FadeManager::Instance(world());
-  if (!fader) return;
-  fader->LoadLevel(kRoomScene, kToRoomSeconds);
-  veskFlagManager* progress = veskFlagManager::Instance(world());
-  if (!progress) return;
-  progress->ResetFlags();
-  Load();
-  destroy();
-}
+void MovesTitleVesk::ContinueNow() { start_room(true); }
 
 void MovesTitleVesk::Load() { load_progress(world()); }
 

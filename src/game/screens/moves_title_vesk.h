@@ -31,6 +31,8 @@ class MovesTitleVesk : public Component {
 
  private:
   void Load();
+  // The fade to the room, all flags cleared, then the save loaded if `with_save`.
+  void start_room(bool with_save);
   void open(std::string_view url);
   bool continuing_ = false;
 };

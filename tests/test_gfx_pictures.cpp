@@ -1,10 +1,12 @@
 // Decoded pictures in the drawing backend: a picture keeps only its visible part and still
 // lands where the whole one would, mirrored, filled or turned; the cache never drops what the
 // frame on screen draws.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +16,9 @@
 
 #include "backends/sdl/gfx_sdl.h"
 #include "engine/log.h"
+#include "engine/scene_file.h"
 #include "engine/services/gfx.h"
+#include "engine/world.h"
 #include "gfx_fixture.h"
 
 namespace vesk {
@@ -124,6 +128,56 @@ TEST_F(GfxPictures, TheCacheKeepsWhatTheFrameOnScreenDraws) {
   gfx_->end_frame();
   EXPECT_EQ(gfx_cached_bytes(*gfx_), kOne);
   EXPECT_EQ(at(frame(), 100, 100), (Rgba{180, 200, 40, 255}));
+}
+
+// A window's first scene has its pictures rasterized while the renderer is being made: the
+// frame it then draws is the one drawn without, and a picture that cannot be read is said once.
+TEST_F(GfxPictures, AWindowsFirstPicturesRasterizedAheadDrawTheSameFrame) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  fs::create_directories(dir_ / "scenes");
+  write("corner.svg", kCorner);
+  write("scenes/first.scene",
+        "object Back\n  size 1080 1920\n  component UiImage\n    color = \"#0000ff\"\n"
+        "object Corner\n  pos 100 -300\n  size 400 400\n  component UiImage\n"
+        "    picture = \"corner.svg\"\n");
+  write("scenes/missing.scene",
+        "object Gone\n  size 400 400\n  component UiImage\n    picture = \"gone.svg\"\n");
+  {
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
+        SDL_CreateWindow("first", 0, 0, 360, 640, 0), SDL_DestroyWindow);
+    ASSERT_TRUE(window);
+    auto first_frame = [&](std::string_view scene, bool ahead) {
+      std::unique_ptr<Gfx> gfx = make_window_gfx(
+          window.get(), dir_.string(),
+          ahead ? start_first_pictures(window.get(), dir_.string(), scene) : nullptr);
+      EXPECT_TRUE(gfx);
+      Image img;
+      if (!gfx) return img;
+      SceneLibrary scenes(dir_.string(), gfx.get(), nullptr);
+      World world(Services{.gfx = gfx.get(), .scenes = &scenes});
+      set_log_quiet(true);
+      scenes.load(scene, world);
+      world.frame(FrameInput{});
+      set_log_quiet(false);
+      EXPECT_TRUE(gfx->read_screen(img));
+      return img;
+    };
+    const Image ahead = first_frame("first", true), plain = first_frame("first", false);
+    EXPECT_EQ(ahead.w, 360);
+    EXPECT_EQ(at(ahead, 253, 180), kRed);  // the square, a third of its canvas size
+    EXPECT_EQ(at(ahead, 180, 100), kBlue);
+    EXPECT_TRUE(ahead.rgba == plain.rgba);
+    EXPECT_TRUE(errors_.empty());
+
+    first_frame("missing", true);
+    EXPECT_EQ(std::count_if(errors_.begin(), errors_.end(),
+                            [](const std::string& e) {
+                              return e.find("cannot read picture") != std::string::npos;
+                            }),
+              1);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

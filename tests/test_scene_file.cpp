@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/scene_file.h"
+#include "engine/services/null_gfx.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace vesk {
@@ -544,6 +547,78 @@ TEST(TypeRegistry, DerivedTypesMatchTheirBase) {
   EXPECT_TRUE(SceneTarget::static_type().matches(plus));
   EXPECT_FALSE(SceneTargetPlus::static_type().matches(other));
   EXPECT_FALSE(SceneOther::static_type().matches(plus));
+}
+
+// A picture id for each path, and the pictures a frame draws on the canvas, as path and size.
+class PathGfx final : public NullGfx {
+ public:
+  Picture load_picture(std::string_view path) override {
+    auto it = std::find(paths.begin(), paths.end(), path);
+    if (it == paths.end()) it = paths.insert(paths.end(), std::string(path));
+    return Picture{static_cast<int>(it - paths.begin())};
+  }
+  // As a renderer does, leaves out what falls outside the canvas.
+  void draw_picture(Picture p, Rect dst, float, Color, float) override {
+    Rect bounds{std::min(dst.x, dst.x + dst.w), dst.y, std::abs(dst.w), dst.h};
+    if (bounds.intersects({0, 0, kCanvasWidth, kCanvasHeight})) drawn.push_back(name(p, dst));
+  }
+  std::string name(Picture p, Rect dst) const {
+    std::string path = paths.at(static_cast<size_t>(p.id));
+    return path.substr(path.rfind('/') + 1) + " " + std::to_string(int(dst.w)) + "x" +
+           std::to_string(int(dst.h));
+  }
+  std::vector<std::string> paths, drawn;
+};
+
+// The renderer rasterizes a scene's first pictures while it is still being made, from the
+// scene read without starting it: they must be the ones, at the sizes, its first frame draws.
+TEST_F(SceneFileTest, FirstPicturesAreWhatTheFirstFrameDrawsAndSayNothingOfErrors) {
+  write(folder_ / "scenes/first.scene", R"(object Back
+  size 1080 1920
+  component UiImage
+    picture = "art/a.png"
+object Panel
+  pos 0 300
+  size 600 200
+  component UiImage
+    picture = "art/a.png"
+  object Icon
+    pos -200 0
+    size 100 100
+    rot 90
+    component UiImage
+      picture = "art/a.png"
+object Hidden inactive
+  size 500 500
+  component UiImage
+    picture = "art/a.png"
+object Away
+  pos 3000 0
+  size 500 500
+  component UiImage
+    picture = "art/a.png"
+object Mirrored
+  size -300 300
+  component UiImage
+    picture = "art/a.png"
+)");
+  PathGfx gfx;
+  SceneLibrary lib(folder_.string(), &gfx, nullptr);
+  std::vector<std::string> named;
+  for (const AheadPicture& a : lib.first_pictures("first"))
+    named.push_back(gfx.name(a.picture, a.dst));
+  EXPECT_EQ(named, (std::vector<std::string>{"a.png 1080x1920", "a.png 600x200", "a.png 100x100",
+                                             "a.png -300x300"}));
+
+  World world(Services{.gfx = &gfx});
+  ASSERT_TRUE(lib.load("first", world));
+  world.frame(FrameInput{});
+  EXPECT_EQ(gfx.drawn, named);
+
+  write(folder_ / "scenes/broken.scene", "object A\n  component NoSuchType\n");
+  EXPECT_TRUE(lib.first_pictures("broken").empty());
+  EXPECT_TRUE(lib.first_pictures("missing").empty());
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 }  // namespace

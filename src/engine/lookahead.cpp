@@ -71,6 +71,15 @@ void find_controls(const World& world, Object& o, Vec2 center, float rotation,
 
 }  // namespace
 
+std::vector<AheadPicture> pictures_on_screen(const World& world) {
+  std::vector<AheadPicture> out;
+  PictureList list(out);
+  for (const auto& r : world.roots())
+    list_pictures(*r, {kCanvasWidth / 2 + r->position().x, kCanvasHeight / 2 + r->position().y},
+                  r->rotation(), list);
+  return out;
+}
+
 void Lookahead::find_places(const World& world) {
   places_.clear();
   for (const auto& r : world.roots())

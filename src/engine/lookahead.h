@@ -12,6 +12,10 @@ namespace vesk {
 
 class World;
 
+// The pictures the world's UiImage elements would draw on the canvas now, at the rectangles
+// they would draw them, in drawing order (each picture and size once).
+std::vector<AheadPicture> pictures_on_screen(const World& world);
+
 class Lookahead {
  public:
   // Once a frame, after drawing. `changed`: this frame put a new picture on screen.

@@ -10,6 +10,7 @@
 #include "engine/error_screen.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/lookahead.h"
 #include "engine/reflect.h"
 #include "engine/services/audio.h"
 #include "engine/services/gfx.h"
@@ -510,12 +511,12 @@ class SceneLoad final : public LoadContext {
 };
 
 // Logs the error and returns its line.
-std::string report(const std::vector<std::string>& files, const Error& e) {
+std::string report(const std::vector<std::string>& files, const Error& e, bool quiet) {
   std::string text = files[static_cast<size_t>(e.file)] + ":" + std::to_string(e.line) + ": ";
   if (!e.object.empty()) text += "object " + e.object + (e.field.empty() ? ": " : ", ");
   if (!e.field.empty()) text += "field " + e.field + ": ";
   text += e.message;
-  log_error(text);
+  if (!quiet) log_error(text);
   return text;
 }
 
@@ -561,14 +562,14 @@ bool read_lines(std::string_view text, int file, std::vector<std::string>& files
 // sets every field (so references reach objects declared further down), and wakes them.
 bool load_into(std::string_view text, std::string_view file, World& world,
                const std::string& folder, Gfx* gfx, Audio* audio, bool awaken,
-               std::string* problem = nullptr) {
+               std::string* problem = nullptr, bool quiet = false) {
   std::vector<std::string> files{std::string(file)};
   std::vector<Line> lines;
   std::vector<ObjectDecl> decls;
   Error err;
   const std::string scenes = (std::filesystem::path(folder) / "scenes").string();
   if (!read_lines(text, 0, files, scenes, lines, err, 0) || !Parser(decls).run(lines, err)) {
-    std::string line = report(files, err);
+    std::string line = report(files, err, quiet);
     if (problem) *problem = std::move(line);
     return false;
   }
@@ -595,8 +596,10 @@ bool load_into(std::string_view text, std::string_view file, World& world,
       for (const FieldDecl& f : c.fields) {
         std::string message = f.info->set(target, f.value, ctx);
         if (message.empty()) continue;
-        std::string line = report(files, Error{f.line, path_of(decls, static_cast<int>(i)),
-                                               f.info->name, message, f.file});
+        std::string line = report(
+            files,
+            Error{f.line, path_of(decls, static_cast<int>(i)), f.info->name, message, f.file},
+            quiet);
         if (problem) *problem = std::move(line);
         for (size_t k = 0; k < decls.size(); ++k)
           if (decls[k].parent < 0) ctx.objects[k]->destroy();
@@ -649,6 +652,17 @@ bool SceneLibrary::check(std::string_view name) {
   services.audio = audio_;
   World scratch(services);
   return load_into(text, path, scratch, folder_, gfx_, audio_, false);
+}
+
+std::vector<AheadPicture> SceneLibrary::first_pictures(std::string_view name) {
+  std::string text;
+  if (!gfx_ || !read_file(scene_path(name), text)) return {};
+  Services services;
+  services.gfx = gfx_;
+  World scratch(services);
+  if (!load_into(text, scene_path(name), scratch, folder_, gfx_, nullptr, false, nullptr, true))
+    return {};
+  return pictures_on_screen(scratch);
 }
 
 }  // namespace vesk

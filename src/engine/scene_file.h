@@ -42,6 +42,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/gfx.h"
+
 namespace vesk {
 
 class World;
@@ -65,6 +67,11 @@ class SceneLibrary {
   // Checks a scene without keeping anything (`vesk --check`): loads it into a scratch world
   // without waking it, so references to kept objects of other scenes do not resolve.
   bool check(std::string_view name);
+  // The pictures the scene's first frame would draw, at their rectangles, without starting it:
+  // read into a scratch world without waking it, pictures loaded through this library's
+  // renderer. Says nothing of errors (the real load does) and is empty on one. For a renderer
+  // still being made, to rasterize them meanwhile.
+  std::vector<AheadPicture> first_pictures(std::string_view name);
 
  private:
   std::string folder_;

@@ -60,7 +60,7 @@ int run_window(const Options& o, const std::string& content) {
   int code = 0;
   {
     Engine e;
-    e.gfx = make_window_gfx(window, content);
+    e.gfx = make_window_gfx(window, content, start_first_pictures(window, content, o.scene));
     if (!e.gfx) {
       tell_player(std::string("The game cannot draw in its window: ") + SDL_GetError() +
                   "\nYour saved progress is untouched.");

@@ -13,6 +13,8 @@
 #include "backends/sdl/sdl_own.h"
 #include "backends/sdl/text_sdl.h"
 #include "engine/log.h"
+#include "engine/scene_file.h"
+#include "engine/services/null_gfx.h"
 
 namespace vesk {
 namespace {
@@ -57,14 +59,17 @@ Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 class SdlGfx final : public Gfx {
  public:
   SdlGfx(RendererPtr renderer, SDL_Window* window, SurfacePtr host, int w, int h,
-         std::string content)
+         std::string content, std::unique_ptr<PictureCache> cache = nullptr)
       : host_(std::move(host)),
         renderer_(std::move(renderer)),
         window_(window),
         screen_w_(w),
         screen_h_(h),
-        cache_(renderer_.get(), std::move(content)),
+        cache_owner_(cache ? std::move(cache)
+                           : std::make_unique<PictureCache>(nullptr, std::move(content))),
+        cache_(*cache_owner_),
         text_(std::make_unique<TextAtlases>(renderer_.get(), default_font_files())) {
+    cache_.set_renderer(renderer_.get());
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     if (!SDL_RenderTargetSupported(renderer_.get()))
       log_error("the renderer cannot draw into textures; screenshots will fail");
@@ -131,7 +136,8 @@ class SdlGfx final : public Gfx {
   RendererPtr renderer_;
   SDL_Window* window_;
   int screen_w_, screen_h_;
-  PictureCache cache_;
+  std::unique_ptr<PictureCache> cache_owner_;
+  PictureCache& cache_;
   TexturePtr frame_;
   int frame_w_ = 0, frame_h_ = 0;          // the screen's part of it
   int frame_tex_w_ = 0, frame_tex_h_ = 0;  // the whole texture
@@ -223,6 +229,9 @@ void SdlGfx::begin_frame() {
     // Every frame is drawn into a texture, so the last one can be read back after present.
     frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, tw, th));
+    // Copied to the window without blending: every frame pixel is opaque, and a plain copy is
+    // the software GL driver's cheaper path.
+    if (frame_) SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
     frame_tex_w_ = frame_ ? tw : 0;
     frame_tex_h_ = frame_ ? th : 0;
     scene_.reset();
@@ -288,10 +297,12 @@ void SdlGfx::copy_whole(SDL_Texture* from, SDL_Texture* to) {
   SDL_SetRenderTarget(renderer_.get(), to);
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   clip_canvas_ = false;
+  SDL_BlendMode was = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(from, &was);
   SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
   const SDL_Rect whole{0, 0, frame_w_, frame_h_};
   SDL_RenderCopy(renderer_.get(), from, &whole, &whole);
-  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(from, was);
   SDL_SetRenderTarget(renderer_.get(), frame_.get());
 }
 
@@ -661,9 +672,58 @@ void init_image_library() {
 
 SdlGfx* as_sdl(Gfx& g) { return dynamic_cast<SdlGfx*>(&g); }
 
+// Loads the scratch world's pictures into the cache that is to be the renderer's, quietly: a
+// file that cannot be read is said by the real load.
+class FirstPictureLoader final : public NullGfx {
+ public:
+  explicit FirstPictureLoader(PictureCache& cache) : cache_(cache) {}
+  Picture load_picture(std::string_view path) override {
+    const int id = cache_.load(path, true);
+    return id >= 0 ? Picture{id} : Picture{};
+  }
+
+ private:
+  PictureCache& cache_;
+};
+
 }  // namespace
 
-std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_folder) {
+FirstPictures::~FirstPictures() {
+  // The worker goes before the cache it fills.
+  if (worker.joinable()) worker.join();
+}
+
+std::unique_ptr<FirstPictures> start_first_pictures(SDL_Window* window, std::string content_folder,
+                                                    std::string_view scene) {
+  auto first = std::make_unique<FirstPictures>();
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window, &w, &h);
+  if (w <= 0 || h <= 0) return first;
+  FirstPictures* out = first.get();
+  out->worker =
+      std::jthread([out, content = std::move(content_folder), name = std::string(scene), w, h] {
+        auto cache = std::make_unique<PictureCache>(nullptr, content);
+        FirstPictureLoader loader(*cache);
+        SceneLibrary scenes(content, &loader, nullptr);
+        const float scale = fit(static_cast<float>(w), static_cast<float>(h)).scale;
+        for (const AheadPicture& a : scenes.first_pictures(name))
+          cache->decode_ahead(a.picture.id, pixels(a.dst.w * scale), pixels(a.dst.h * scale), true);
+        out->cache = std::move(cache);
+      });
+  return first;
+}
+
+namespace {
+// The cache a window's renderer starts with: the first scene's, once its worker is done.
+std::unique_ptr<PictureCache> first_cache(std::unique_ptr<FirstPictures> first) {
+  if (!first) return nullptr;
+  if (first->worker.joinable()) first->worker.join();
+  return std::move(first->cache);
+}
+}  // namespace
+
+std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_folder,
+                                     std::unique_ptr<FirstPictures> first) {
   init_image_library();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
@@ -678,7 +738,7 @@ std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_fol
     return nullptr;
   }
   return std::make_unique<SdlGfx>(std::move(r), window, SurfacePtr(), 0, 0,
-                                  std::move(content_folder));
+                                  std::move(content_folder), first_cache(std::move(first)));
 }
 
 std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder) {

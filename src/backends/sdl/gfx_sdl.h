@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "engine/services/gfx.h"
 
@@ -10,9 +12,25 @@ struct SDL_Window;
 
 namespace vesk {
 
+class PictureCache;
+
+// The first scene's pictures, rasterized on worker threads while the window's renderer is
+// made: a GL driver takes the main thread tens of milliseconds to start (60 of a window's
+// first 140 under a software one), and the first frame would otherwise wait on its pictures
+// after that. The pictures and their sizes come from the scene read into a scratch world at
+// the window's present size; a picture drawn at another size is rasterized again, as before.
+struct FirstPictures {
+  ~FirstPictures();
+  std::unique_ptr<PictureCache> cache;  // set by the worker
+  std::jthread worker;                  // joined before the cache is read
+};
+std::unique_ptr<FirstPictures> start_first_pictures(SDL_Window* window, std::string content_folder,
+                                                    std::string_view scene);
+
 // Draws into `window`: accelerated when available, vsync, in the pixels of a high-DPI window.
 // Null (and an error line) when no renderer can be made.
-std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_folder);
+std::unique_ptr<Gfx> make_window_gfx(SDL_Window* window, std::string content_folder,
+                                     std::unique_ptr<FirstPictures> first = nullptr);
 // Draws into memory, w x h pixels: needs no display and no SDL_Init.
 std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder);
 

@@ -122,6 +122,7 @@ size_t PictureCache::spare_bytes() const {
 }
 
 void PictureCache::begin_frame() {
+  if (!renderer_) return;
   // What the last frame drew is what the next one most likely draws again.
   recent_bytes_ = 0;
   for (int id = head_; id >= 0; id = pics_[id].next)
@@ -130,7 +131,7 @@ void PictureCache::begin_frame() {
   adopt_finished();
 }
 
-int PictureCache::load(std::string_view path) {
+int PictureCache::load(std::string_view path, bool quiet) {
   std::filesystem::path p(path);
   if (p.is_relative()) p = std::filesystem::path(content_) / p;
   std::string full = p.lexically_normal().string();
@@ -144,7 +145,7 @@ int PictureCache::load(std::string_view path) {
     std::fclose(f);
   }
   if (n == 0) {
-    log_error("cannot read picture " + full);
+    if (!quiet) log_error("cannot read picture " + full);
     return -1;
   }
   Pic pic;

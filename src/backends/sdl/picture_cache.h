@@ -41,11 +41,14 @@ class PictureCache {
     int other = -1;   // the same file at another size drawn in the same frames (see sized)
   };
 
+  // `renderer` may come later (set_renderer): until then pictures load and rasterize ahead,
+  // and nothing is made into a texture.
   PictureCache(SDL_Renderer* renderer, std::string content_folder);
+  void set_renderer(SDL_Renderer* renderer) { renderer_ = renderer; }
 
-  // An id for a picture file under the content folder (-1 when it cannot be read); the file's
-  // head gives its natural size without decoding it.
-  int load(std::string_view path);
+  // An id for a picture file under the content folder (-1 when it cannot be read, said in the
+  // log unless `quiet`); the file's head gives its natural size without decoding it.
+  int load(std::string_view path, bool quiet = false);
   // A picture made in memory, every pixel transparent black; -1 when it cannot be made.
   int make(int w, int h);
   void set_pixels(int id, const Image& img);

@@ -169,12 +169,14 @@ void for_each_code_point(std::string_view s, F&& emit) {
   }
 }
 
-// Pages big enough for a few hundred glyphs of their size.
-// Room for about 8 x 8 cells of the size: a label's distinct characters rarely fill it, and
-// a page that fills starts another. Bigger pages cost start-up time to clear.
-int page_side(int px) {
+// A size's first page has room for about 4 x 4 cells of the size, the pages after it for 8 x 8.
+// Most sizes only ever draw a few labels (a title's name, a button's word) and never fill the
+// small one, while a texture's cost to make grows with its area: the title's six sizes made
+// 20 MB of pages, 10 ms of the window's start. A size that fills its first page is one that
+// draws much text, and its later pages are the larger kind, so few of them are needed.
+int page_side(int px, bool first) {
   int side = 256;
-  while (side < px * 8 && side < 2048) side *= 2;
+  while (side < px * (first ? 4 : 8) && side < 2048) side *= 2;
   return side;
 }
 
@@ -327,7 +329,9 @@ int TextAtlases::new_page(int px) {
   release_old_sizes();
   Page p;
   p.px = px;
-  p.side = page_side(px);
+  const bool first = std::none_of(pages_.begin(), pages_.end(),
+                                  [px](const auto& page) { return page.second.px == px; });
+  p.side = page_side(px, first);
   p.used = ++clock_;
   make_room(bytes_of(p.side), px);
   p.texture = make_texture(p.side);

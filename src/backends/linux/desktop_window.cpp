@@ -72,7 +72,7 @@ int run_window(const Options& o, const std::string& content) {
       tell_player(
           "The game found no font on this system, so none of its texts can be shown. Install "
           "one (for example the fonts-dejavu-core package) and start the game again.");
-    e.audio = make_sdl_audio(content);
+    e.audio = make_sdl_audio(content, false);
     e.store = open_store(o.store.empty() ? default_store_path() : o.store);
     DeviceOptions dopt = device_options(o);
     Vec2 px = e.gfx->screen_size();
@@ -93,6 +93,7 @@ int run_window(const Options& o, const std::string& content) {
     if (!e.start(o.scene)) code = 2;
     house_ads.put_on_screen(*e.world);
     SdlWindowLoop loop(e, window, o.platform, desk);
+    loop.open_audio_after_first_frame();
     loop.run();
   }
   SDL_DestroyWindow(window);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "backends/common/audio_base.h"
@@ -21,8 +22,80 @@ constexpr int kChannels = 64;
 constexpr int kMusicChannels = 8;
 constexpr int kMinEffectChannels = 32;
 
+// SDL_mixer and the thirty-odd libraries it links (its decoders and theirs: FLAC, MP3, Opus,
+// MIDI with glib, JACK and PulseAudio) load with the sound device rather than with the
+// program: mapping and relocating them took 4 ms of every start before main() ran. The web
+// build links them in.
+struct Mixer {
+  decltype(&Mix_Init) init = nullptr;
+  decltype(&Mix_Quit) quit = nullptr;
+  decltype(&Mix_OpenAudio) open_audio = nullptr;
+  decltype(&Mix_CloseAudio) close_audio = nullptr;
+  decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
+  decltype(&Mix_ReserveChannels) reserve_channels = nullptr;
+  decltype(&Mix_HaltChannel) halt_channel = nullptr;
+  decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
+  decltype(&Mix_Volume) volume = nullptr;
+  decltype(&Mix_Playing) playing = nullptr;
+  decltype(&Mix_LoadWAV_RW) load_wav_rw = nullptr;
+  decltype(&Mix_FreeChunk) free_chunk = nullptr;
+};
+
+#if defined(__EMSCRIPTEN__)
+const Mixer* mixer() {
+  static const Mixer m{&Mix_Init,
+                       &Mix_Quit,
+                       &Mix_OpenAudio,
+                       &Mix_CloseAudio,
+                       &Mix_AllocateChannels,
+                       &Mix_ReserveChannels,
+                       &Mix_HaltChannel,
+                       &Mix_PlayChannelTimed,
+                       &Mix_Volume,
+                       &Mix_Playing,
+                       &Mix_LoadWAV_RW,
+                       &Mix_FreeChunk};
+  return &m;
+}
+#else
+// Loaded once and kept for the life of the program; null (said once) when it cannot be.
+const Mixer* mixer() {
+  static const Mixer* const loaded = []() -> const Mixer* {
+    static Mixer m;
+    void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!lib) {
+      log_warning(std::string("no sound: cannot load SDL_mixer: ") + SDL_GetError());
+      return nullptr;
+    }
+    bool all = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)> >(SDL_LoadFunction(lib, name));
+      all = all && fn;
+    };
+    get(m.init, "Mix_Init");
+    get(m.quit, "Mix_Quit");
+    get(m.open_audio, "Mix_OpenAudio");
+    get(m.close_audio, "Mix_CloseAudio");
+    get(m.allocate_channels, "Mix_AllocateChannels");
+    get(m.reserve_channels, "Mix_ReserveChannels");
+    get(m.halt_channel, "Mix_HaltChannel");
+    get(m.play_channel_timed, "Mix_PlayChannelTimed");
+    get(m.volume, "Mix_Volume");
+    get(m.playing, "Mix_Playing");
+    get(m.load_wav_rw, "Mix_LoadWAV_RW");
+    get(m.free_chunk, "Mix_FreeChunk");
+    if (!all) {
+      log_warning(std::string("no sound: SDL_mixer lacks a function: ") + SDL_GetError());
+      return nullptr;
+    }
+    return &m;
+  }();
+  return loaded;
+}
+#endif
+
 struct ChunkFree {
-  void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+  void operator()(Mix_Chunk* c) const { mixer()->free_chunk(c); }
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
@@ -38,23 +111,29 @@ class SdlAudio final : public AudioBase {
   bool open_device() {
     if (tried_) return open_;
     tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      log_warning(std::string("no sound: ") + SDL_GetError());
+    mix_ = mixer();
+    if (!mix_) {
+      waiting_.clear();
       return false;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log_warning(std::string("no sound: ") + SDL_GetError());
+      waiting_.clear();
+      return false;
+    }
+    if ((mix_->init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
       log_warning(std::string("no OGG decoder, OGG clips will not load: ") + Mix_GetError());
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix_->open_audio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       log_warning(std::string("no sound: ") + Mix_GetError());
-      Mix_Quit();
+      mix_->quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       waiting_.clear();
       return false;
     }
     open_ = true;
-    channels_ = Mix_AllocateChannels(kChannels);
-    reserved_ = Mix_ReserveChannels(kMusicChannels);
+    channels_ = mix_->allocate_channels(kChannels);
+    reserved_ = mix_->reserve_channels(kMusicChannels);
     for (auto& [player, p] : waiting_) start_music(player, p);
     waiting_.clear();
     return true;
@@ -62,10 +141,10 @@ class SdlAudio final : public AudioBase {
 
   ~SdlAudio() override {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->halt_channel(-1);
     clips_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->close_audio();
+    mix_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -82,10 +161,10 @@ class SdlAudio final : public AudioBase {
   void start_effect(Clip clip) override {
     Mix_Chunk* chunk = chunk_of(clip);
     if (!chunk) return;
-    if (Mix_PlayChannel(-1, chunk, 0) >= 0) return;
+    if (mix_->play_channel_timed(-1, chunk, 0, -1) >= 0) return;
     // Every channel is busy: a burst must not lose a sound, so make room.
-    channels_ = Mix_AllocateChannels(channels_ * 2);
-    if (Mix_PlayChannel(-1, chunk, 0) < 0) {
+    channels_ = mix_->allocate_channels(channels_ * 2);
+    if (mix_->play_channel_timed(-1, chunk, 0, -1) < 0) {
       log_warning(std::string("sound dropped: ") + Mix_GetError());
     }
   }
@@ -97,23 +176,23 @@ class SdlAudio final : public AudioBase {
     }
     Mix_Chunk* chunk = chunk_of(p.clip);
     if (!chunk || !reserve_music_channel(player)) return;
-    Mix_Volume(player, mixer_volume(p.volume));
-    Mix_PlayChannel(player, chunk, p.loop ? -1 : 0);
+    mix_->volume(player, mixer_volume(p.volume));
+    mix_->play_channel_timed(player, chunk, p.loop ? -1 : 0, -1);
   }
 
   void stop_music(int player) override {
     waiting_.erase(player);
-    if (open_ && player < reserved_) Mix_HaltChannel(player);
+    if (open_ && player < reserved_) mix_->halt_channel(player);
   }
 
   void apply_volume(int player, float volume) override {
     if (auto w = waiting_.find(player); w != waiting_.end()) w->second.volume = volume;
-    if (open_ && player < reserved_) Mix_Volume(player, mixer_volume(volume));
+    if (open_ && player < reserved_) mix_->volume(player, mixer_volume(volume));
   }
 
   bool music_sounding(int player) const override {
     if (!open_) return true;
-    return player < reserved_ && Mix_Playing(player) != 0;
+    return player < reserved_ && mix_->playing(player) != 0;
   }
 
  private:
@@ -124,7 +203,7 @@ class SdlAudio final : public AudioBase {
       // The file is closed here rather than by the decoder: some of its error paths leave it
       // open.
       SDL_RWops* rw = SDL_RWFromFile(d.file.c_str(), "rb");
-      d.chunk.reset(rw ? Mix_LoadWAV_RW(rw, 0) : nullptr);
+      d.chunk.reset(rw ? mix_->load_wav_rw(rw, 0) : nullptr);
       if (rw) SDL_RWclose(rw);
       if (!d.chunk) {
         // Once: from then on it is silence, like a clip missing at load.
@@ -142,13 +221,14 @@ class SdlAudio final : public AudioBase {
     if (player < reserved_) return true;
     int want = std::max(player + 1, reserved_ * 2);
     if (channels_ - want < kMinEffectChannels) {
-      channels_ = Mix_AllocateChannels(want + kChannels - kMusicChannels);
+      channels_ = mix_->allocate_channels(want + kChannels - kMusicChannels);
     }
-    reserved_ = Mix_ReserveChannels(want);
+    reserved_ = mix_->reserve_channels(want);
     return player < reserved_;
   }
 
-  bool tried_ = false;  // the device was tried, and is open if open_
+  const Mixer* mix_ = nullptr;  // set when the device is tried
+  bool tried_ = false;          // the device was tried, and is open if open_
   bool open_ = false;
   std::map<int, Player> waiting_;  // by player: music asked to play before the device was tried
   int channels_ = 0;

@@ -169,14 +169,14 @@ void for_each_code_point(std::string_view s, F&& emit) {
   }
 }
 
-// A size's first page has room for about 4 x 4 cells of the size, the pages after it for 8 x 8.
+// A size's first page has room for about 3 x 3 cells of the size, the pages after it for 8 x 8.
 // Most sizes only ever draw a few labels (a title's name, a button's word) and never fill the
 // small one, while a texture's cost to make grows with its area: the title's six sizes made
 // 20 MB of pages, 10 ms of the window's start. A size that fills its first page is one that
 // draws much text, and its later pages are the larger kind, so few of them are needed.
 int page_side(int px, bool first) {
   int side = 256;
-  while (side < px * (first ? 4 : 8) && side < 2048) side *= 2;
+  while (side < px * (first ? 3 : 8) && side < 2048) side *= 2;
   return side;
 }
 

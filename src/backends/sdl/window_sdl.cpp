@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "backends/common/basic_device.h"
+#include "backends/sdl/audio_sdl.h"
 #include "engine/services/device.h"
 #include "engine/services/gfx.h"
 
@@ -170,6 +171,11 @@ void SdlWindowLoop::read_events() {
 }
 
 bool SdlWindowLoop::step() {
+  // At the start of the step after the first present, so that present is not held back.
+  if (audio_pending_ && engine_.world->frames_drawn() > 0) {
+    audio_pending_ = false;
+    if (engine_.audio) open_sdl_audio_device(*engine_.audio);
+  }
   in_.taps.clear();
   in_.pointer.clear();
   in_.wheel = 0;

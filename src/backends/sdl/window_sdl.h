@@ -35,6 +35,10 @@ class SdlWindowLoop {
   // frame is due or an event comes. VESK_DRAW_EVERY_FRAME=1 in the environment draws and
   // presents every frame instead, to compare.
   void run();
+  // Opens the sound device (audio made with make_sdl_audio's open_device false) once the first
+  // frame is on screen: a desktop's sound server can take tens of milliseconds to answer, which
+  // the window's first picture need not wait for. Music asked for before then starts as it opens.
+  void open_audio_after_first_frame() { audio_pending_ = true; }
 
  private:
   void read_events();
@@ -56,6 +60,7 @@ class SdlWindowLoop {
   bool drew_ = false;
   bool paused_ = false;
   bool running_ = true;
+  bool audio_pending_ = false;
   // Full screen is a borderless window over the whole display, so it needs no window manager
   // to honour it; `windowed_` is where the window goes back to.
   bool full_screen_ = false;

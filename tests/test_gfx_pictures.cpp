@@ -132,6 +132,8 @@ TEST_F(GfxPictures, TheCacheKeepsWhatTheFrameOnScreenDraws) {
 
 // A window's first scene has its pictures rasterized while the renderer is being made: the
 // frame it then draws is the one drawn without, and a picture that cannot be read is said once.
+// That first frame goes straight to the window, so it cannot be read back; the next drawn
+// frame can, and shows what the window did.
 TEST_F(GfxPictures, AWindowsFirstPicturesRasterizedAheadDrawTheSameFrame) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -159,8 +161,26 @@ TEST_F(GfxPictures, AWindowsFirstPicturesRasterizedAheadDrawTheSameFrame) {
       set_log_quiet(true);
       scenes.load(scene, world);
       world.frame(FrameInput{});
+      EXPECT_FALSE(gfx->read_screen(img));
+      const SDL_Surface* shown = SDL_GetWindowSurface(window.get());
+      EXPECT_TRUE(shown && shown->format->format == SDL_PIXELFORMAT_RGB888);
+      std::vector<uint8_t> straight;
+      if (shown)
+        straight.assign(static_cast<const uint8_t*>(shown->pixels),
+                        static_cast<const uint8_t*>(shown->pixels) + shown->pitch * shown->h);
+      world.request_draw();
+      world.frame(FrameInput{});
       set_log_quiet(false);
       EXPECT_TRUE(gfx->read_screen(img));
+      // The window's pixels as BGRX, the frame's as RGBA, the same colours.
+      bool same = shown && img.w == shown->w && img.h == shown->h;
+      for (int y = 0; same && y < img.h; ++y)
+        for (int x = 0; same && x < img.w; ++x) {
+          const uint8_t* w = straight.data() + y * shown->pitch + x * 4;
+          const uint8_t* f = img.rgba.data() + (static_cast<size_t>(y) * img.w + x) * 4;
+          same = w[2] == f[0] && w[1] == f[1] && w[0] == f[2];
+        }
+      EXPECT_TRUE(same);
       return img;
     };
     const Image ahead = first_frame("first", true), plain = first_frame("first", false);

@@ -137,6 +137,13 @@ TEST(WindowResize, FramesGoIntoFewTexturesAndReadBackAtTheWindowsSize) {
         {"an edge dragged past the display", dragged, 3},
         {"back within it", within, 3},
     };
+    // The window's first frame goes straight to the window, into no texture, and reads back
+    // nothing.
+    gfx->begin_frame();
+    gfx->end_frame();
+    Image none;
+    EXPECT_FALSE(gfx->read_screen(none));
+    EXPECT_EQ(gfx_frame_textures_made(*gfx), 0);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       for (auto [w, h] : c.sizes) {

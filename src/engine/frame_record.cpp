@@ -1,5 +1,6 @@
 #include "engine/frame_record.h"
 
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -128,6 +129,29 @@ void FrameRecord::replay_range(Gfx& real, size_t from, size_t to) {
   }
 }
 
+// Where the draw pass has an opaque, unturned rectangle over the whole canvas (the title's
+// cover as the game starts, the black cover over an ad), nothing drawn before it can show:
+// the pass is drawn from the last such one. The rectangle must cover every screen pixel the
+// canvas touches however a renderer rounds it: its edges on the canvas's whole-pixel bounds
+// exactly, or two pixels beyond them.
+size_t FrameRecord::first_seen(const Gfx& real) const {
+  const Vec2 a = real.canvas_to_screen({0, 0});
+  const Vec2 b = real.canvas_to_screen({kCanvasWidth, kCanvasHeight});
+  const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::ceil(b.x), y1 = std::ceil(b.y);
+  auto before = [](float edge, float bound) { return edge == bound || edge <= bound - 2; };
+  auto after = [](float edge, float bound) { return edge == bound || edge >= bound + 2; };
+  for (size_t i = tree_end_; i-- > 0;) {
+    const Cmd& c = cmds_[i];
+    if (c.kind != kRect || c.color.a < 1 || std::fmod(c.rotation, 360.0f) != 0) continue;
+    const Vec2 p =
+        real.canvas_to_screen({std::min(c.r.x, c.r.x + c.r.w), std::min(c.r.y, c.r.y + c.r.h)});
+    const Vec2 q =
+        real.canvas_to_screen({std::max(c.r.x, c.r.x + c.r.w), std::max(c.r.y, c.r.y + c.r.h)});
+    if (before(p.x, x0) && before(p.y, y0) && after(q.x, x1) && after(q.y, y1)) return i;
+  }
+  return 0;
+}
+
 void FrameRecord::replay(Gfx& real) {
   const bool same_tree = same_tree_as_shown();
   const bool overlay = tree_end_ < cmds_.size();
@@ -136,7 +160,7 @@ void FrameRecord::replay(Gfx& real) {
   const bool tried = same_tree && kept_ && overlay && !same_overlay_as_shown();
   reused_ = tried && real.reuse_scene();
   if (!reused_) {
-    replay_range(real, 0, tree_end_);
+    replay_range(real, first_seen(real), tree_end_);
     // A scene is kept only once it has stood still for a frame under an overlay, so a changing
     // scene under a dimmed screen pays no copy a frame.
     if (!same_tree)

@@ -78,6 +78,7 @@ class FrameRecord final : public Gfx {
   bool same_tree_as_shown() const;
   bool same_overlay_as_shown() const;
   void replay_range(Gfx& real, size_t from, size_t to);
+  size_t first_seen(const Gfx& real) const;
 
   size_t tree_end_ = 0, tree_verts_ = 0;
   size_t shown_tree_end_ = 0, shown_tree_verts_ = 0;

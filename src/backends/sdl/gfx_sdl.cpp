@@ -118,7 +118,9 @@ class SdlGfx final : public Gfx {
   using Pic = PictureCache::Pic;
 
   Letterbox live_box() const { return fit(screen_size().x, screen_size().y); }
-  bool frame_ready() const { return in_frame_ && frame_ && frame_w_ > 0 && frame_h_ > 0; }
+  bool frame_ready() const {
+    return in_frame_ && (frame_ || straight_) && frame_w_ > 0 && frame_h_ > 0;
+  }
   bool visible_part(const Pic& p, const SDL_FRect& whole, float src_w, int flip, SDL_Rect& src,
                     SDL_FRect& dst) const;
   void set_clip(bool canvas);
@@ -146,6 +148,9 @@ class SdlGfx final : public Gfx {
   TexturePtr scene_;
   int scene_w_ = 0, scene_h_ = 0;
   bool in_frame_ = false;
+  // The frame goes straight to the window, not through the frame texture (the window's first).
+  bool straight_ = false;
+  bool first_frame_ = true;
   bool clip_canvas_ = false;
   Letterbox box_;
   SDL_Rect canvas_px_{0, 0, 0, 0};
@@ -217,12 +222,20 @@ void SdlGfx::note_scale(float scale) {
 }
 
 void SdlGfx::begin_frame() {
-  cache_.begin_frame();
+  // The window's first frame is drawn straight into the window: making the frame texture and
+  // copying it over would hold the first sight of the game back by some 12 ms on a software GL
+  // driver. That frame is kept nowhere, so it cannot be read back or kept under a window; the
+  // window loop draws the next step again, into the texture. It takes in only the rasters it
+  // draws (under the title's cover, few); the rest wait for the frames after it.
+  straight_ = window_ && first_frame_;
+  first_frame_ = false;
+  cache_.begin_frame(!straight_);
   Vec2 s = screen_size();
   int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
   if (w > 0 && h > 0) note_scale(fit(s.x, s.y).scale);
   const bool outgrown = !frame_ || w > frame_tex_w_ || h > frame_tex_h_;
-  if (w > 0 && h > 0 && (outgrown || (!window_ && (w != frame_tex_w_ || h != frame_tex_h_)))) {
+  if (!straight_ && w > 0 && h > 0 &&
+      (outgrown || (!window_ && (w != frame_tex_w_ || h != frame_tex_h_)))) {
     int tw = w, th = h;
     if (frame_ && window_) frame_size_for_resizes(tw, th);
     frame_.reset();
@@ -242,7 +255,8 @@ void SdlGfx::begin_frame() {
   frame_h_ = h;
   in_frame_ = true;
   if (!frame_ready()) return;
-  SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  SDL_SetRenderTarget(renderer_.get(), straight_ ? nullptr : frame_.get());
+  if (straight_) SDL_RenderSetViewport(renderer_.get(), nullptr);
   box_ = fit(s.x, s.y);
   int x0 = static_cast<int>(std::floor(box_.ox)), y0 = static_cast<int>(std::floor(box_.oy));
   int x1 = static_cast<int>(std::ceil(box_.ox + kCanvasWidth * box_.scale));
@@ -251,7 +265,7 @@ void SdlGfx::begin_frame() {
   clip_canvas_ = false;
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  if (w == frame_tex_w_ && h == frame_tex_h_) {
+  if (straight_ || (w == frame_tex_w_ && h == frame_tex_h_)) {
     SDL_RenderClear(renderer_.get());
   } else {
     // Only the part the window shows of a texture made for a larger size.
@@ -307,7 +321,7 @@ void SdlGfx::copy_whole(SDL_Texture* from, SDL_Texture* to) {
 }
 
 bool SdlGfx::keep_scene() {
-  if (!frame_ready()) return false;
+  if (!frame_ready() || straight_) return false;
   if (!scene_) {
     scene_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, frame_tex_w_, frame_tex_h_));
@@ -321,7 +335,8 @@ bool SdlGfx::keep_scene() {
 }
 
 bool SdlGfx::reuse_scene() {
-  if (!frame_ready() || !scene_ || scene_w_ != frame_w_ || scene_h_ != frame_h_) return false;
+  if (!frame_ready() || straight_ || !scene_ || scene_w_ != frame_w_ || scene_h_ != frame_h_)
+    return false;
   copy_whole(scene_.get(), frame_.get());
   return true;
 }
@@ -330,7 +345,10 @@ void SdlGfx::end_frame() {
   const bool drawn = frame_ready();
   in_frame_ = false;
   if (!drawn) return;
-  if (window_) {
+  if (straight_) {
+    straight_ = false;
+    SDL_RenderPresent(renderer_.get());
+  } else if (window_) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     SDL_RenderSetViewport(renderer_.get(), nullptr);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);

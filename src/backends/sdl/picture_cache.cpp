@@ -121,14 +121,14 @@ size_t PictureCache::spare_bytes() const {
   return bytes;
 }
 
-void PictureCache::begin_frame() {
+void PictureCache::begin_frame(bool adopt) {
   if (!renderer_) return;
   // What the last frame drew is what the next one most likely draws again.
   recent_bytes_ = 0;
   for (int id = head_; id >= 0; id = pics_[id].next)
     if (pics_[id].drawn >= frame_no_) recent_bytes_ += pics_[id].bytes;
   ++frame_no_;
-  adopt_finished();
+  if (adopt) adopt_finished();
 }
 
 int PictureCache::load(std::string_view path, bool quiet) {

@@ -62,7 +62,9 @@ class PictureCache {
   // keeps a raster of its own. Each is bounded like any other picture.
   int sized(int id, int px_w, int px_h);
   // Counts a new frame and turns rasters finished ahead into textures.
-  void begin_frame();
+  // With `adopt` false (a window's first frame, which should show as soon as it can), rasters
+  // finished ahead stay on the side until a frame draws them or a later frame takes them in.
+  void begin_frame(bool adopt = true);
   // The texture for drawing at px_w x px_h whole pixels, decoded at that size if need be (see
   // Pic::tex_w for the size it has); null when it cannot be decoded.
   SDL_Texture* texture_for(int id, int px_w, int px_h);

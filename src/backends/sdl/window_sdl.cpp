@@ -171,6 +171,12 @@ void SdlWindowLoop::read_events() {
 }
 
 bool SdlWindowLoop::step() {
+  // The window's first frame went straight to the window (gfx_sdl.cpp); the next one is drawn
+  // again, into the frame texture that screenshots and the scene under a window read back.
+  if (!first_drawn_again_ && engine_.world->frames_drawn() > 0) {
+    first_drawn_again_ = true;
+    engine_.world->request_draw();
+  }
   // At the start of the step after the first present, so that present is not held back.
   if (audio_pending_ && engine_.world->frames_drawn() > 0) {
     audio_pending_ = false;

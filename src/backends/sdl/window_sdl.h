@@ -61,6 +61,7 @@ class SdlWindowLoop {
   bool paused_ = false;
   bool running_ = true;
   bool audio_pending_ = false;
+  bool first_drawn_again_ = false;
   // Full screen is a borderless window over the whole display, so it needs no window manager
   // to honour it; `windowed_` is where the window goes back to.
   bool full_screen_ = false;

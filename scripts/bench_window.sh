@@ -22,6 +22,8 @@ N=120
 while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
 Xvfb ":$N" -screen 0 1080x2340x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
+# `make bench` sets the dummy video driver for the other benchmarks; this one is the window.
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
 i=0
 until xdotool getmouselocation >/dev/null 2>&1; do

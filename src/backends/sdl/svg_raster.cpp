@@ -381,6 +381,14 @@ void SvgRasterizer::work() {
 Raster SvgRasterizer::finish(const std::shared_ptr<Job>& job) {
   Raster r;
   if (!job) return r;
+  {
+    // A raster someone waits for goes before those started ahead, so the workers help with
+    // it: behind them, the waiting thread would do its bands alone (a view, 100 ms).
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(queue_.begin(), queue_.end(),
+                           [&](const auto& j) { return j.get() == job.get(); });
+    if (it != queue_.end()) std::rotate(queue_.begin(), it, it + 1);
+  }
   std::shared_ptr<Job> mine;
   int band = 0;
   while (claim(mine, band, job.get())) mine->run(band);

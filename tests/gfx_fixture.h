@@ -42,6 +42,13 @@ class GfxFixture : public ::testing::Test {
   void write_text(const std::string& name, const std::string& text) const {
     std::ofstream(path(name)) << text;
   }
+  // A green disc on a clear 64 x 64 square, for drawing scaled, turned and tinted.
+  Picture load_disc() {
+    write_text("disc.svg",
+               "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
+               "<circle cx='32' cy='32' r='28' fill='#3a7'/></svg>");
+    return gfx_->load_picture("disc.svg");
+  }
   Image frame() {
     Image img;
     EXPECT_TRUE(gfx_->read_screen(img));

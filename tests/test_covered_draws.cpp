@@ -91,10 +91,7 @@ using CoveredDrawsPixels = test::GfxFixture;
 // the software renderer, at a size whose canvas fills the screen and at one whose edge falls
 // inside a pixel.
 TEST_F(CoveredDrawsPixels, TheScreenLooksAsIfEverythingWereDrawn) {
-  write_text("disc.svg",
-             "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
-             "<circle cx='32' cy='32' r='28' fill='#3a7'/></svg>");
-  const Picture disc = gfx_->load_picture("disc.svg");
+  const Picture disc = load_disc();
   ASSERT_TRUE(disc);
   std::vector<TextVertex> text;
   const int atlas = gfx_->layout_text("Cover", TextStyle{48, {1, 1, 0.8f, 1}}, 600, 100, text);

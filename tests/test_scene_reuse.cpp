@@ -136,10 +136,7 @@ using SceneReusePixels = test::GfxFixture;
 // Pictures, a turned rectangle and text under the fade's fill, in the software renderer: each
 // frame put back from the kept scene is, byte for byte, what a fresh record draws in full.
 TEST_F(SceneReusePixels, APutBackSceneLooksExactlyAsOneDrawnAgain) {
-  write_text("disc.svg",
-             "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
-             "<circle cx='32' cy='32' r='28' fill='#3a7'/></svg>");
-  const Picture disc = gfx_->load_picture("disc.svg");
+  const Picture disc = load_disc();
   ASSERT_TRUE(disc);
   std::vector<TextVertex> text;
   const int atlas = gfx_->layout_text("Still room", TextStyle{48, {1, 1, 0.8f, 1}}, 600, 100, text);

@@ -26,73 +26,57 @@ constexpr int kMinEffectChannels = 32;
 // MIDI with glib, JACK and PulseAudio) load with the sound device rather than with the
 // program: mapping and relocating them took 4 ms of every start before main() ran. The web
 // build links them in.
+// Each call the game makes, once: the field and the function it stands for.
+#define VESK_MIXER_CALLS(X)                   \
+  X(init, Mix_Init)                           \
+  X(quit, Mix_Quit)                           \
+  X(open_audio, Mix_OpenAudio)                \
+  X(close_audio, Mix_CloseAudio)              \
+  X(allocate_channels, Mix_AllocateChannels)  \
+  X(reserve_channels, Mix_ReserveChannels)    \
+  X(halt_channel, Mix_HaltChannel)            \
+  X(play_channel_timed, Mix_PlayChannelTimed) \
+  X(volume, Mix_Volume)                       \
+  X(playing, Mix_Playing)                     \
+  X(load_wav_rw, Mix_LoadWAV_RW)              \
+  X(free_chunk, Mix_FreeChunk)
+
 struct Mixer {
-  decltype(&Mix_Init) init = nullptr;
-  decltype(&Mix_Quit) quit = nullptr;
-  decltype(&Mix_OpenAudio) open_audio = nullptr;
-  decltype(&Mix_CloseAudio) close_audio = nullptr;
-  decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
-  decltype(&Mix_ReserveChannels) reserve_channels = nullptr;
-  decltype(&Mix_HaltChannel) halt_channel = nullptr;
-  decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
-  decltype(&Mix_Volume) volume = nullptr;
-  decltype(&Mix_Playing) playing = nullptr;
-  decltype(&Mix_LoadWAV_RW) load_wav_rw = nullptr;
-  decltype(&Mix_FreeChunk) free_chunk = nullptr;
+#define VESK_MIXER_FIELD(field, fn) decltype(&fn) field = nullptr;
+  VESK_MIXER_CALLS(VESK_MIXER_FIELD)
+#undef VESK_MIXER_FIELD
 };
 
-#if defined(__EMSCRIPTEN__)
-const Mixer* mixer() {
-  static const Mixer m{&Mix_Init,
-                       &Mix_Quit,
-                       &Mix_OpenAudio,
-                       &Mix_CloseAudio,
-                       &Mix_AllocateChannels,
-                       &Mix_ReserveChannels,
-                       &Mix_HaltChannel,
-                       &Mix_PlayChannelTimed,
-                       &Mix_Volume,
-                       &Mix_Playing,
-                       &Mix_LoadWAV_RW,
-                       &Mix_FreeChunk};
-  return &m;
-}
-#else
 // Loaded once and kept for the life of the program; null (said once) when it cannot be.
 const Mixer* mixer() {
   static const Mixer* const loaded = []() -> const Mixer* {
     static Mixer m;
+#if defined(__EMSCRIPTEN__)
+#define VESK_MIXER_TAKE(field, fn) m.field = &fn;
+    VESK_MIXER_CALLS(VESK_MIXER_TAKE)
+#undef VESK_MIXER_TAKE
+#else
     void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
     if (!lib) {
       log_warning(std::string("no sound: cannot load SDL_mixer: ") + SDL_GetError());
       return nullptr;
     }
     bool all = true;
-    auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)> >(SDL_LoadFunction(lib, name));
-      all = all && fn;
-    };
-    get(m.init, "Mix_Init");
-    get(m.quit, "Mix_Quit");
-    get(m.open_audio, "Mix_OpenAudio");
-    get(m.close_audio, "Mix_CloseAudio");
-    get(m.allocate_channels, "Mix_AllocateChannels");
-    get(m.reserve_channels, "Mix_ReserveChannels");
-    get(m.halt_channel, "Mix_HaltChannel");
-    get(m.play_channel_timed, "Mix_PlayChannelTimed");
-    get(m.volume, "Mix_Volume");
-    get(m.playing, "Mix_Playing");
-    get(m.load_wav_rw, "Mix_LoadWAV_RW");
-    get(m.free_chunk, "Mix_FreeChunk");
+#define VESK_MIXER_LOAD(field, fn)                                       \
+  m.field = reinterpret_cast<decltype(&fn)>(SDL_LoadFunction(lib, #fn)); \
+  all = all && m.field;
+    VESK_MIXER_CALLS(VESK_MIXER_LOAD)
+#undef VESK_MIXER_LOAD
     if (!all) {
       log_warning(std::string("no sound: SDL_mixer lacks a function: ") + SDL_GetError());
       return nullptr;
     }
+#endif
     return &m;
   }();
   return loaded;
 }
-#endif
+#undef VESK_MIXER_CALLS
 
 struct ChunkFree {
   void operator()(Mix_Chunk* c) const { mixer()->free_chunk(c); }

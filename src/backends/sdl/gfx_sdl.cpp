@@ -256,7 +256,6 @@ void SdlGfx::begin_frame() {
   in_frame_ = true;
   if (!frame_ready()) return;
   SDL_SetRenderTarget(renderer_.get(), straight_ ? nullptr : frame_.get());
-  if (straight_) SDL_RenderSetViewport(renderer_.get(), nullptr);
   box_ = fit(s.x, s.y);
   int x0 = static_cast<int>(std::floor(box_.ox)), y0 = static_cast<int>(std::floor(box_.oy));
   int x1 = static_cast<int>(std::ceil(box_.ox + kCanvasWidth * box_.scale));

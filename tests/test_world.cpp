@@ -513,3 +513,47 @@ TEST_F(WorldTest, ADyingComponentIsNotEnabledAgainByItsNeighbours) {
   EXPECT_EQ(owner.enables, 1) << "disabling the helper re-checked the dying owner";
   EXPECT_EQ(std::count(events.begin(), events.end(), "Pair:enable"), 0);
 }
+
+namespace vesk {
+namespace {
+// A probe's every-frame calls by inheritance alone, and a component with none of its own.
+class LateProbe : public Probe {
+ public:
+  VESK_COMPONENT(LateProbe)
+};
+VESK_TYPE(LateProbe)
+class Still : public Component {
+ public:
+  VESK_COMPONENT(Still)
+  void on_start() override { note(object().name() + ":start"); }
+};
+VESK_TYPE(Still)
+
+// The update and overlay passes call only types with calls of their own (an inherited one
+// counts), in creation order; every type still starts, however late it wakes.
+TEST_F(WorldTest, EveryFramePassesCallOnlyWhatHasItsOwnCallsInCreationOrder) {
+  EXPECT_TRUE(LateProbe::static_type().updates && LateProbe::static_type().overlays);
+  EXPECT_FALSE(Still::static_type().updates || Still::static_type().overlays);
+  world.create_object("A").add<LateProbe>();
+  Object& sleeper = world.create_object("S");
+  sleeper.set_active(false);
+  sleeper.add<Still>();
+  probe("B");
+  Object& gone = world.create_object("C");
+  gone.add<Probe>();
+  run(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"A:create", "A:enable", "B:create", "B:enable",
+                                              "C:create", "C:enable", "A:start", "B:start",
+                                              "C:start", "A:update", "B:update", "C:update",
+                                              "A:overlay", "B:overlay", "C:overlay"}));
+  events.clear();
+  gone.destroy();
+  sleeper.set_active(true);
+  run(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"C:disable", "S:start", "A:update", "B:update",
+                                              "A:overlay", "B:overlay", "A:update", "B:update",
+                                              "A:overlay", "B:overlay"}));
+}
+
+}  // namespace
+}  // namespace vesk

@@ -54,6 +54,30 @@ Object* Object::child(std::string_view name) const {
   return nullptr;
 }
 
+void Object::box_changed() {
+  for (Object* o = this; o && !o->box_stale_; o = o->parent_) o->box_stale_ = true;
+}
+
+// An object's own box does not depend on where it stands or how it is turned, its parent's
+// does.
+void Object::set_position(Vec3 p) {
+  if (pos_ == p) return;
+  pos_ = p;
+  if (parent_) parent_->box_changed();
+}
+
+void Object::set_rotation(float degrees) {
+  if (rot_ == degrees) return;
+  rot_ = degrees;
+  if (parent_) parent_->box_changed();
+}
+
+void Object::set_size(Vec2 s) {
+  if (size_.x == s.x && size_.y == s.y) return;
+  size_ = s;
+  box_changed();
+}
+
 void Object::set_parent(Object* parent) {
   if (parent == parent_) return;
   std::shared_ptr<Object> self = shared_from_this();
@@ -61,6 +85,8 @@ void Object::set_parent(Object* parent) {
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(self);
+  // The old parent's box may now be too wide, which only costs a visit.
+  if (parent) parent->box_changed();
   world_->on_activity_changed(*this);
 }
 

@@ -151,13 +151,13 @@ class Object : public std::enable_shared_from_this<Object> {
   void set_parent(Object* parent);
 
   Vec3 position() const { return pos_; }
-  void set_position(Vec3 p) { pos_ = p; }
+  void set_position(Vec3 p);
   // Rotation about the view axis, in degrees, clockwise on screen.
   float rotation() const { return rot_; }
-  void set_rotation(float degrees) { rot_ = degrees; }
+  void set_rotation(float degrees);
   // Size of the object's rectangle in canvas units; the rectangle is centred on position().
   Vec2 size() const { return size_; }
-  void set_size(Vec2 s) { size_ = s; }
+  void set_size(Vec2 s);
   // Centre in canvas coordinates (origin top-left), with parents' rotations applied.
   Vec2 canvas_center() const;
   float canvas_rotation() const;
@@ -198,6 +198,13 @@ class Object : public std::enable_shared_from_this<Object> {
   Vec3 pos_;
   float rot_ = 0;
   Vec2 size_{100, 100};
+  // The rectangles of this object and of every object under it (active or not), in its own
+  // frame: its centre at the origin, its rotation undone. Worked out by the draw pass when
+  // stale; a change of position, rotation, size or parent marks the objects it can widen
+  // stale, up to the root. A stale object's ancestors are all stale.
+  Rect box_;
+  bool box_stale_ = true;
+  void box_changed();
 };
 
 }  // namespace vesk

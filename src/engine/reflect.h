@@ -86,6 +86,10 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   // True if a component is of this type or derives from it (references accept derived types).
   bool (*is_a)(const Component&) = nullptr;
+  // Whether the type has an on_update or on_overlay of its own: the world calls those
+  // components alone in its every-frame passes. A table made by hand says yes to both.
+  bool updates = true;
+  bool overlays = true;
 
   const OpInfo* find_op(std::string_view op) const;
   const FieldInfo* find_field(std::string_view field) const;
@@ -157,6 +161,9 @@ TypeInfo make_type_info(const char* name, std::initializer_list<TypeEntry> entri
   info.name = name;
   info.make = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
   info.is_a = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  // Naming a member the type does not override gives a pointer to Component's.
+  info.updates = !std::is_same_v<decltype(&T::on_update), void (Component::*)()>;
+  info.overlays = !std::is_same_v<decltype(&T::on_overlay), void (Component::*)()>;
   add_entries(info, entries);
   return info;
 }

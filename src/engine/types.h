@@ -41,5 +41,9 @@ struct Rect {
 // child is its parent's centre, x grows to the right and y grows downwards.
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
+// How far past the canvas the draw pass still goes: a subtree whose rectangles all lie further
+// out is not visited. Wide enough for what a renderer looks ahead at (the next view along a
+// strip) and for any text ink or slider knob beyond its element's rectangle.
+inline constexpr float kDrawMarginX = kCanvasWidth * 2, kDrawMarginY = kCanvasHeight / 2;
 
 }  // namespace vesk

@@ -43,6 +43,7 @@ Object& World::create_object(std::string name, Object* parent) {
   auto o = std::make_shared<Object>(*this, std::move(name));
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
+  if (parent) parent->box_changed();
   return *o;
 }
 
@@ -51,6 +52,9 @@ Component& World::attach(Object& o, const TypeInfo& type) {
   c->object_ = &o;
   o.components_.push_back(c);
   components_.push_back(c);
+  unstarted_.push_back(c.get());
+  if (type.updates) updating_.push_back(c.get());
+  if (type.overlays) overlaying_.push_back(c.get());
   return *c;
 }
 
@@ -122,6 +126,11 @@ void World::sweep() {
   };
   std::erase_if(roots_, dead_obj);
   for (auto& r : roots_) prune(*r);
+  // The pass lists first: they point into what components_ frees.
+  auto dead = [](const Component* c) { return !c->alive_; };
+  std::erase_if(unstarted_, dead);
+  std::erase_if(updating_, dead);
+  std::erase_if(overlaying_, dead);
   std::erase_if(components_, [](const auto& c) { return !c->alive_; });
   std::erase_if(delayed_, [](const Delayed& d) { return !d.target; });
   std::erase_if(waiting_, [](const Waiting& w) { return !w.owner || w.routine.done(); });
@@ -236,8 +245,50 @@ void World::run_slides() {
 
 // ---- drawing and taps ----
 
+namespace {
+
+Rect unite(const Rect& a, const Rect& b) {
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+// The upright box around `r` turned by `degrees` about the origin and then moved by `by`.
+Rect placed(const Rect& r, Vec2 by, float degrees) {
+  if (degrees == 0) return {r.x + by.x, r.y + by.y, r.w, r.h};
+  const Vec2 corners[4] = {rotated({r.x, r.y}, degrees), rotated({r.x + r.w, r.y}, degrees),
+                           rotated({r.x, r.y + r.h}, degrees),
+                           rotated({r.x + r.w, r.y + r.h}, degrees)};
+  Rect out{corners[0].x, corners[0].y, 0, 0};
+  for (const Vec2& c : corners) out = unite(out, {c.x, c.y, 0, 0});
+  return {out.x + by.x, out.y + by.y, out.w, out.h};
+}
+
+// Wholly beyond the margin around the canvas.
+bool far_off_canvas(const Rect& b) {
+  return b.x + b.w < -kDrawMarginX || b.x > kCanvasWidth + kDrawMarginX ||
+         b.y + b.h < -kDrawMarginY || b.y > kCanvasHeight + kDrawMarginY;
+}
+
+}  // namespace
+
+const Rect& World::subtree_box(Object& o) {
+  if (!o.box_stale_) return o.box_;
+  const float w = std::abs(o.size_.x), h = std::abs(o.size_.y);
+  Rect b{-w / 2, -h / 2, w, h};
+  // Every child, so none is left stale under a fresh parent.
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    Object& ch = *o.children_[i];
+    b = unite(b, placed(subtree_box(ch), {ch.pos_.x, ch.pos_.y}, ch.rot_));
+  }
+  o.box_ = b;
+  o.box_stale_ = false;
+  return o.box_;
+}
+
 void World::draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation) {
   if (!o.alive_ || !o.active_) return;
+  // A still room walks one view of its strip, not all of them.
+  if (culling_ && far_off_canvas(placed(subtree_box(o), center, rotation))) return;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (c.alive_ && c.enabled_) c.on_draw(gfx, center, rotation);
@@ -402,19 +453,24 @@ void World::do_load() {
 
 // was_live_ follows every change of activity, enabling and destruction (update_live), so the
 // per-frame loops read it instead of walking each component's ancestors.
+// Both passes go through lists in creation order: the components not started yet, and those
+// with an on_update of their own. Components made during a pass wait for the next frame.
 void World::run_updates() {
-  const size_t n = components_.size();
+  const size_t n = unstarted_.size(), m = updating_.size();
+  bool any_started = false;
   for (size_t i = 0; i < n; ++i) {
-    Component& c = *components_[i];
+    Component& c = *unstarted_[i];
     if (!c.started_ && c.was_live_) {
       c.started_ = true;
       c.on_start();
+      any_started = true;
     }
   }
-  for (size_t i = 0; i < n; ++i) {
-    Component& c = *components_[i];
+  for (size_t i = 0; i < m; ++i) {
+    Component& c = *updating_[i];
     if (c.started_ && c.was_live_) c.on_update();
   }
+  if (any_started) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void World::frame(const FrameInput& in) {
@@ -460,9 +516,9 @@ void World::frame(const FrameInput& in) {
   draw_requested_ = false;
   if (real) draw(record_);
   {
-    const size_t n = components_.size();
+    const size_t n = overlaying_.size();
     for (size_t i = 0; i < n; ++i)
-      if (components_[i]->was_live_) components_[i]->on_overlay();
+      if (overlaying_[i]->was_live_) overlaying_[i]->on_overlay();
   }
   if (real) {
     services_.gfx = real;

@@ -136,6 +136,9 @@ class World {
   // EveryFrame when on, else OnRequest.
   void set_draw_all(bool on) { draw_mode_ = on ? DrawMode::EveryFrame : DrawMode::OnRequest; }
   void request_draw() { draw_requested_ = true; }
+  // The draw pass leaves out subtrees far off the canvas (kDrawMarginX/Y); off, it visits
+  // every active object, to compare.
+  void set_culling(bool on) { culling_ = on; }
   long frames_drawn() const { return frames_drawn_; }
 
   // The topmost control under a canvas point and whether a tap there reaches it.
@@ -196,6 +199,7 @@ class World {
   void draw(Gfx& gfx);
   bool wants_pixels() const;
   void draw_tree(Gfx& gfx, Object& o, Vec2 center, float rotation);
+  const Rect& subtree_box(Object& o);
   Object* hit_tree(Object& o, Vec2 center, float rotation, Vec2 p) const;
   void do_load();
   void sweep();
@@ -205,6 +209,8 @@ class World {
   Services services_;
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
+  // Subsets of components_, in its order, for the every-frame passes (run_updates).
+  std::vector<Component*> unstarted_, updating_, overlaying_;
   std::vector<Delayed> delayed_;
   std::vector<Waiting> waiting_;
   std::vector<Slide> slides_;
@@ -216,6 +222,7 @@ class World {
   long frames_drawn_ = 0;
   DrawMode draw_mode_ = DrawMode::EveryFrame;
   bool draw_requested_ = false;
+  bool culling_ = true;
   bool back_ = false;
   bool paused_ = false;
   bool dirty_ = false;

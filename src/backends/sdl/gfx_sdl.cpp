@@ -22,6 +22,8 @@ namespace {
 // Pictures this close to the canvas (the next view along a strip 2500 units apart, a window
 // just off one side) are rasterized ahead on the workers, a few at a time.
 constexpr float kAheadMarginX = kCanvasWidth * 1.5f, kAheadMarginY = kCanvasHeight * 0.25f;
+static_assert(kAheadMarginX <= kDrawMarginX && kAheadMarginY <= kDrawMarginY,
+              "the draw pass reaches every picture rasterized ahead");
 // Translucent fills in software go through strips of a solid texture this many rows high.
 constexpr int kSolidRows = 64;
 constexpr size_t kSolidColors = 4;

@@ -117,5 +117,21 @@ TEST(SvgRaster, KeepsJobsApart) {
   EXPECT_TRUE(SvgRasterizer::done(*a));
 }
 
+// A raster let go before its bands were taken (a resize leaves the old scale's behind) is not
+// run for nobody: only jobs someone still holds stay queued, and they come out right.
+TEST(SvgRaster, JobsNobodyHoldsAreDroppedUnrun) {
+  SvgRasterizer r(0);  // no workers: nothing runs but what finish() takes
+  auto held = r.start(scene_svg(), 300, 700, 300);
+  for (int i = 0; i < 10; ++i) r.start(scene_svg(), 300, 700, 400 + i);
+  auto last = r.start(scene_svg(), 300, 700, 600);
+  EXPECT_EQ(r.queued(), 12u);
+  Raster rl = r.finish(last);
+  EXPECT_EQ(r.queued(), 1u);
+  EXPECT_EQ(rl.argb, rasterize(scene_svg(), 0, 600).argb);
+  Raster rh = r.finish(held);
+  EXPECT_EQ(r.queued(), 0u);
+  EXPECT_EQ(rh.argb, rasterize(scene_svg(), 0, 300).argb);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -110,7 +110,7 @@ void PictureCache::release_other_sizes() {
     id = newer;
   }
   spares_.clear();
-  // The workers finish what they took and the job goes with its last holder.
+  // The workers finish the bands they took; the rest are never run, nobody holding the job.
   for (int id : ahead_) pics_[id].ahead.reset();
   ahead_.clear();
 }

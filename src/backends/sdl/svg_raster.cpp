@@ -350,6 +350,11 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
   return job;
 }
 
+size_t SvgRasterizer::queued() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 bool SvgRasterizer::done(const Job& job) {
   std::lock_guard lock(job.m);
   return job.finished == job.bands;
@@ -357,7 +362,14 @@ bool SvgRasterizer::done(const Job& job) {
 
 bool SvgRasterizer::claim(std::shared_ptr<Job>& job, int& band, const Job* only) {
   std::unique_lock lock(mutex_);
-  if (!only) wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+  for (;;) {
+    // A job only the queue still holds was let go (a raster for a scale the screen left, one
+    // started ahead at a size no longer wanted): nobody can read it, so its bands are not run.
+    // Left in, a resize drag queued a view's raster a frame and the memory they held with them.
+    std::erase_if(queue_, [](const std::shared_ptr<Job>& j) { return j.use_count() == 1; });
+    if (only || stop_ || !queue_.empty()) break;
+    wake_.wait(lock);
+  }
   if (stop_ && !only) return false;
   auto it = only ? std::find_if(queue_.begin(), queue_.end(),
                                 [only](const auto& j) { return j.get() == only; })

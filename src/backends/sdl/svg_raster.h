@@ -72,6 +72,8 @@ class SvgRasterizer {
   static bool done(const Job& job);
   // The raster: runs the bands no worker has taken yet, then waits for the others.
   Raster finish(const std::shared_ptr<Job>& job);
+  // Jobs with bands nobody has taken yet.
+  size_t queued() const;
   // Workers for this machine: one core is the frame loop's.
   static int default_threads();
   // Hands a raster's pixels back for the next job: the memory is already mapped, so filling
@@ -82,7 +84,7 @@ class SvgRasterizer {
   void work();
   bool claim(std::shared_ptr<Job>& job, int& band, const Job* only);
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Job>> queue_;  // jobs with bands nobody has taken
   bool stop_ = false;

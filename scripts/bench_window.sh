@@ -2,7 +2,8 @@
 # The window at rest under a private Xvfb (1080x2340, this machine's software renderer in
 # place of a phone's GPU): for each screen, the game's CPU over SECONDS (default 15) and the
 # frames it presented a second, once the screen has settled; beside them, a bare SDL window
-# waiting on events on the same Xvfb in the same run. Then the window's start: from spawn to
+# waiting on events on the same Xvfb in the same run; then the room offline, whose network
+# notice blinks, and a fade (over 5 s from a tap). Then the window's start: from spawn to
 # its first present, the median of STARTS (default 7) runs of the game's title and of the bare
 # window, alternating.
 # With JSON, the figures also go there, in the benchmarks' JSON form, for the figures table.
@@ -61,6 +62,36 @@ measure "consent" 6 "$VESK" --store "$WORK/fresh.sqlite" --cache "$WORK/c1"
 measure "title" 6 "$VESK" --store "$STORE" --cache "$WORK/c2" --scene vesktitle
 measure "room" 25 "$VESK" --store "$STORE" --cache "$WORK/c3" --scene veskroom1
 measure "room_every_frame" 25 env VESK_DRAW_EVERY_FRAME=1 "$VESK" --store "$STORE" --cache "$WORK/c4" --scene veskroom1
+# The room with the network unreachable: the notice's marker toggles once a second (NowNetwork's
+# interval), and each toggle is a change on screen; nothing else should present.
+measure "notice" 25 "$VESK" --offline --store "$STORE" --cache "$WORK/c6" --scene veskroom1
+
+# During a fade: the first start's consent screen, OK tapped through xdotool, fades out over 3 s
+# and the title fades in over 3 s; measured over FADE_SECONDS from the tap. The house ads stay
+# off so no cover comes between.
+FADE_SECONDS=5
+rm -f "$WORK/stats"
+VESK_HOUSE_ADS=off VESK_FRAME_STATS="$WORK/stats" "$VESK" --store "$WORK/fresh2.sqlite" \
+  --cache "$WORK/c7" >"$WORK/fade.log" 2>&1 &
+GAME=$!
+sleep 6
+WID=$(xdotool search --pid $GAME 2>/dev/null | head -1)
+if [ -n "$WID" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  # The consent screen's OK sits at (540, 1259) on the 1080x1920 canvas, letterboxed.
+  set -- $(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 1080; if (h / 1920 < s) s = h / 1920
+    printf "%d %d", (w - 1080 * s) / 2 + 540 * s, (h - 1920 * s) / 2 + 1259 * s }')
+  xdotool mousemove --window "$WID" "$1" "$2" click 1
+  c0=$(cpu_ticks $GAME); d0=$(drawn)
+  sleep "$FADE_SECONDS"
+  c1=$(cpu_ticks $GAME); d1=$(drawn)
+  awk -v c=$((c1 - c0)) -v t="$TICK" -v s="$FADE_SECONDS" -v d=$((d1 - d0)) \
+    'BEGIN { printf "%-26s cpu %6.2f%% of one core   presents %6.2f/s\n", "fade", 100 * c / t / s, d / s }' |
+    tee -a "$WORK/rest.txt"
+else
+  echo "fade: the window did not come up"
+fi
+kill -TERM $GAME; wait $GAME 2>/dev/null || true; GAME=""
 
 # start NAME CMD...: the median milliseconds from spawn to the first present over STARTS runs.
 start_ms() {

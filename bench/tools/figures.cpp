@@ -91,6 +91,19 @@ std::vector<Row> rows() {
                  std::string("BM_AtRest/") + screen, "presents", "a second", "", "", "", On::Value,
                  Cmp::AtMost, 0});
   }
+  // The notice's marker toggles once a second; each toggle is a change on screen and one present.
+  // 15 s hold 15 or 16 toggles, and the frame counts are read once a second: hence 1.1.
+  r.push_back({"Blinking network notice (the room, offline): CPU (Xvfb)", "bench_window",
+               "BM_AtRest/notice", "cpu_percent", "% of a core", "floor", "bare SDL window", "",
+               On::Value, Cmp::None, 0});
+  r.push_back({"Blinking network notice: presents (one toggle a second)", "bench_window",
+               "BM_AtRest/notice", "presents", "a second", "", "", "", On::Value, Cmp::AtMost,
+               1.1});
+  r.push_back({"During a fade (consent to title, 5 s): CPU (Xvfb)", "bench_window",
+               "BM_AtRest/fade", "cpu_percent", "% of a core", "floor", "bare SDL window", "",
+               On::Value, Cmp::None, 0});
+  r.push_back({"During a fade: presents", "bench_window", "BM_AtRest/fade", "presents", "a second",
+               "", "", "", On::Value, Cmp::None, 0});
   r.push_back({"Walk of 210 views + 41 close-ups: peak memory", "bench_walk",
                "BM_WalkAllViewsAndCloseups", "value", "MB", "floor", "bare SDL program", "",
                On::Value, Cmp::Below, 150});

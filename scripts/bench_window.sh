@@ -35,6 +35,13 @@ TICK=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 drawn() { [ -f "$WORK/stats" ] && awk '{print $2}' "$WORK/stats" || echo 0; }
 
+# report NAME SECONDS: one line of rest.txt from the CPU ticks c0..c1 and frames drawn d0..d1.
+report() {
+  awk -v n="$1" -v c=$((c1 - c0)) -v t="$TICK" -v s="$2" -v d=$((d1 - d0)) \
+    'BEGIN { printf "%-26s cpu %6.2f%% of one core   presents %6.2f/s\n", n, 100 * c / t / s, d / s }' |
+    tee -a "$WORK/rest.txt"
+}
+
 # measure NAME SETTLE CMD...: starts CMD, lets it settle, then reports CPU and presents.
 measure() {
   name="$1"; settle="$2"; shift 2
@@ -46,9 +53,7 @@ measure() {
   sleep "$SECONDS_AT_REST"
   c1=$(cpu_ticks $GAME); d1=$(drawn)
   kill -TERM $GAME; wait $GAME 2>/dev/null || true; GAME=""
-  awk -v n="$name" -v c=$((c1 - c0)) -v t="$TICK" -v s="$SECONDS_AT_REST" -v d=$((d1 - d0)) \
-    'BEGIN { printf "%-26s cpu %6.2f%% of one core   presents %6.2f/s\n", n, 100 * c / t / s, d / s }' |
-    tee -a "$WORK/rest.txt"
+  report "$name" "$SECONDS_AT_REST"
 }
 
 STORE="$WORK/consented.sqlite"
@@ -85,9 +90,7 @@ if [ -n "$WID" ]; then
   c0=$(cpu_ticks $GAME); d0=$(drawn)
   sleep "$FADE_SECONDS"
   c1=$(cpu_ticks $GAME); d1=$(drawn)
-  awk -v c=$((c1 - c0)) -v t="$TICK" -v s="$FADE_SECONDS" -v d=$((d1 - d0)) \
-    'BEGIN { printf "%-26s cpu %6.2f%% of one core   presents %6.2f/s\n", "fade", 100 * c / t / s, d / s }' |
-    tee -a "$WORK/rest.txt"
+  report "fade" "$FADE_SECONDS"
 else
   echo "fade: the window did not come up"
 fi

@@ -57,7 +57,9 @@ measure() {
 }
 
 STORE="$WORK/consented.sqlite"
-# Consent given, and the room's opening story and how-to-play windows closed once.
+# Consent given. The room's flags load only through the title's Continue, so the room started
+# with --scene opens under its first visit's story window, as a new game does; that is the
+# still room measured below (the flags stored here do not reach it).
 printf 'store gd000 1\nstore veskflag147 1\nstore veskflag148 1\nframes 2\n' >"$WORK/consent.vsk"
 "$VESK" --script "$WORK/consent.vsk" --store "$STORE" >/dev/null 2>&1 || true
 

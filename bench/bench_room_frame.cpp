@@ -10,11 +10,11 @@
 //
 // The same frame at the other screen sizes the game meets (BM_RoomFrameAt: 1184x2106, the
 // default window on a 1080x2340 display before it fitted the display, 1440x3120 and
-// 720x1280), each against the 1080x2340 frame scaled by its pixel count, measured in turns;
-// and a fade frame (BM_FadeFrameAt: the same view under the fade's half-black overlay) against
-// the room frame at its size. Allocations are counted at malloc as well as at operator new, so
-// the libraries' own count too; VESK_MALLOC_TRACE=1 prints the call stacks that allocated in
-// the measured frames and, for one frame, the draw calls that allocated and the costliest.
+// 720x1280), each against the 1080x2340 frame scaled by its pixel count, measured in turns of a few
+// frames; and a fade frame (BM_FadeFrameAt: the same view under the fade's half-black overlay)
+// against the room frame at its size. Allocations are counted at malloc as well as at operator new,
+// so the libraries' own count too; VESK_MALLOC_TRACE=1 prints the call stacks that allocated in the
+// measured frames and, for one frame, the draw calls that allocated and the costliest.
 //
 // VESK_FRAME_BREAKDOWN=1 prints what each of the costliest SDL calls of the frame takes alone;
 // VESK_ROOM_VIEW=n shows view n instead of view 1, VESK_ROOM_NO_WINDOW=1 leaves the menu shut.
@@ -279,8 +279,13 @@ struct SizedRoom {
 
 // Beside each frame, in turns, its floor: for the room, the 1080x2340 room frame scaled by
 // the pixel count (budget: at most 1.3 times it); for the fade, the room frame at the same
-// size without the fade, so the ratio is what the fade adds.
+// size without the fade, so the ratio is what the fade adds. The turns are a few frames long,
+// and the first frame of each is not counted: it finds the cache full of the other room's
+// pictures (the two rooms' frames hold some 40 MB), which no player's device has to do every
+// frame. Turned every frame, the 720x1280 frame measured 2.1 ms against 1.75 ms on its own.
 void sized_frame(benchmark::State& state, bool fade) {
+  constexpr int kTurn = 8;  // frames counted in a turn
+  static_assert(kSizedFrames % kTurn == 0);
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   SizedRoom room(w, h, fade);
   const int ref_w = fade ? w : kScreenW, ref_h = fade ? h : kScreenH;
@@ -296,7 +301,7 @@ void sized_frame(benchmark::State& state, bool fade) {
   std::vector<double> ms, ref_ms;
   ms.reserve(kSizedFrames);
   ref_ms.reserve(kSizedFrames);
-  long news = 0, mallocs = 0;
+  long news = 0, mallocs = 0, counted = 0;
   AllocTrace::arm();
   if (room.watch) {
     constexpr int kWatched = 20;
@@ -306,19 +311,27 @@ void sized_frame(benchmark::State& state, bool fade) {
     room.watch->set_watching(false);
     room.watch->print(kWatched);
   }
+  int frame = 0;  // the room's, so the fade's opacity moves every frame
   for (auto _ : state) {
-    for (int i = 0; i < kSizedFrames; ++i) {
-      // As in a fade, the overlay's opacity moves every frame while the room under it stands.
-      if (room.fading) room.fading->fadeAlpha = i % 2 ? 0.5f : 0.52f;
-      long n0 = g_allocs.load(), m0 = g_mallocs.load();
-      double t0 = cpu_ms();
-      world.frame(in);
-      double t1 = cpu_ms();
-      news += g_allocs.load() - n0;
-      mallocs += g_mallocs.load() - m0;
-      ref_world.frame(in);
-      ms.push_back(t1 - t0);
-      ref_ms.push_back(cpu_ms() - t1);
+    for (int turn = 0; turn < kSizedFrames / kTurn; ++turn) {
+      for (int i = 0; i <= kTurn; ++i, ++frame) {
+        // As in a fade, the overlay's opacity moves every frame while the room under it stands.
+        if (room.fading) room.fading->fadeAlpha = frame % 2 ? 0.5f : 0.52f;
+        long n0 = g_allocs.load(), m0 = g_mallocs.load();
+        double t0 = cpu_ms();
+        world.frame(in);
+        double t1 = cpu_ms();
+        // Allocations count in every frame, the first of a turn too.
+        news += g_allocs.load() - n0;
+        mallocs += g_mallocs.load() - m0;
+        ++counted;
+        if (i > 0) ms.push_back(t1 - t0);
+      }
+      for (int i = 0; i <= kTurn; ++i) {
+        double t0 = cpu_ms();
+        ref_world.frame(in);
+        if (i > 0) ref_ms.push_back(cpu_ms() - t0);
+      }
     }
   }
   AllocTrace::disarm(fade ? "the fade frame" : "the room frame");
@@ -326,8 +339,8 @@ void sized_frame(benchmark::State& state, bool fade) {
       static_cast<double>(w) * h / (static_cast<double>(ref_w) * static_cast<double>(ref_h));
   report(state, median(ms), median(ref_ms) * by_pixels);
   state.counters["pixels"] = static_cast<double>(w) * h;
-  state.counters["allocs_per_frame"] = static_cast<double>(news) / kSizedFrames;
-  state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / kSizedFrames;
+  state.counters["allocs_per_frame"] = static_cast<double>(news) / static_cast<double>(counted);
+  state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(counted);
 }
 
 void BM_RoomFrameAt(benchmark::State& state) { sized_frame(state, false); }

@@ -1,15 +1,19 @@
 // Decoding ahead where the controls lead: the world names to the renderer the pictures the
-// controls a tap can reach would bring on screen, in the scene's order, and the room's
+// controls a tap can reach would bring on screen, topmost control first, and the room's
 // controller says where each of its moves goes without making it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/lookahead.h"
 #include "engine/reflect.h"
 #include "engine/services/null_gfx.h"
+#include "engine/ui.h"
 #include "game/core/flags.h"
 #include "game/room/moves_vesk.h"
 #include "game/room/view_positions.h"
@@ -119,7 +123,7 @@ struct StripWorld {
   bool loaded = false;
 };
 
-TEST(Lookahead, NamesWhatTheReachableControlsLeadToInTheirOrder) {
+TEST(Lookahead, NamesWhatTheReachableControlsLeadToTopmostFirst) {
   for (bool picked : {false, true}) {
     SCOPED_TRACE(picked ? "flag 83 set" : "flag 83 clear");
     StripWorld s;
@@ -128,18 +132,55 @@ TEST(Lookahead, NamesWhatTheReachableControlsLeadToInTheirOrder) {
     s.world.frame({});
     ASSERT_EQ(s.gfx.calls.size(), 1u);
     // Not view 3 (its control is covered) nor 6 (its control is off screen); the view a move
-    // brings in with what lies on it.
-    std::vector<std::string> want = {"v2.svg"};
+    // brings in with what lies on it; the control drawn last (on top) first.
+    std::vector<std::string> want;
     if (picked)
-      want.insert(want.end(), {"v7.svg", "v7_shade.svg"});
+      want = {"v7.svg", "v7_shade.svg"};
     else
-      want.push_back("v5.svg");
+      want = {"v5.svg"};
+    want.push_back("v2.svg");
     EXPECT_EQ(s.gfx.calls[0], want);
     // At the rectangle it will be drawn at: the strip's view where view 1 is now.
     EXPECT_EQ(s.gfx.rects[0].x, 0);
     EXPECT_EQ(s.gfx.rects[0].w, 1080);
     EXPECT_EQ(s.gfx.rects[0].h, 1120);
   }
+}
+
+// One control whose moves bring in view 3 and then view 2: the tap shows view 2 only.
+TEST(Lookahead, ATapThatPlacesAStripTwiceLeadsWhereTheLastMovePutsIt) {
+  constexpr std::string_view kTwice = R"(object FlagStore
+  component veskFlagManager
+object PanelRooms
+  size 1080 1120
+  object View001
+    size 1080 1120
+    component UiImage
+      picture = "v1.svg"
+    object ThereThenBack
+      component UiButton
+        onClick = [@Room:MovesVesk.STAGE003, @Room:MovesVesk.STAGE002]
+  object View002
+    pos 2500 0
+    size 1080 1120
+    component UiImage
+      picture = "v2.svg"
+  object View003
+    pos 5000 0
+    size 1080 1120
+    component UiImage
+      picture = "v3.svg"
+object Room
+  component MovesVesk
+    PanelRooms = @PanelRooms
+)";
+  AheadGfx gfx;
+  SceneLibrary library(VESK_SOURCE_DIR "/content", &gfx, nullptr);
+  World world(Services{.gfx = &gfx, .scenes = &library});
+  ASSERT_TRUE(library.load_text(kTwice, "twice.scene", world));
+  world.frame({});
+  ASSERT_EQ(gfx.calls.size(), 1u);
+  EXPECT_EQ(gfx.calls[0], std::vector<std::string>{"v2.svg"});
 }
 
 TEST(Lookahead, AsksAgainAfterAChangeOrWhileBusyOnly) {
@@ -162,6 +203,68 @@ TEST(Lookahead, AsksAgainAfterAChangeOrWhileBusyOnly) {
   s.world.frame({});
   ASSERT_EQ(s.gfx.calls.size(), settled + 1);
   EXPECT_EQ(s.gfx.calls.back(), std::vector<std::string>{"v6.svg"});
+}
+
+// In every view of the shipped room, the views its turns, its way back and up lead to (the
+// controls over the picture, the moves a player makes most) are named before any of the
+// places in the picture, which may not all fit in the room the cache leaves.
+TEST(Lookahead, InEveryRoomViewTheTurnsAndTheWayBackAreNamedFirst) {
+  AheadGfx gfx;
+  SceneLibrary library(VESK_SOURCE_DIR "/content", &gfx, nullptr);
+  World world(Services{.gfx = &gfx, .scenes = &library});
+  ASSERT_TRUE(world.load_scene_now("veskroom1"));
+  veskFlagManager* flags = veskFlagManager::Instance(world);
+  ASSERT_NE(flags, nullptr);
+  flags->flags[kFlagStoryClosed] = true;  // no opening window over the controls
+  flags->flags[kFlagHowtoplayClosed] = true;
+  world.frame({});
+  Object& rooms = *world.find_all("PanelRooms").at(0);
+  auto picture_of = [](int view) {
+    char path[32];
+    std::snprintf(path, sizeof path, "art/room/view_%03d.svg", view);
+    return std::string(path);
+  };
+  int checked = 0;
+  for (int n = 1; n <= kViewCount; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "View%03d", n);
+    Object* view = nullptr;
+    for (const auto& ch : rooms.children())
+      if (ch->name() == name) view = ch.get();
+    ASSERT_NE(view, nullptr) << name;
+    std::vector<std::string> turns;  // where Left, Right and Back lead
+    for (const auto& ch : view->children())
+      if (const auto* b = ch->get<UiButton>();
+          b && (ch->name() == "Left" || ch->name() == "Right" || ch->name() == "Back" ||
+                ch->name() == "Up"))
+        for (const Binding& bind : b->onClick)
+          if (bind.op && bind.op->name.starts_with("STAGE") && valid_view(bind.op->extra))
+            turns.push_back(picture_of(bind.op->extra));
+    if (turns.empty()) continue;
+    rooms.set_position(view_position(n));
+    world.frame({});
+    Lookahead ahead;
+    ahead.after_frame(world, gfx, true);
+    // The named views in order, each once, leaving out the one on screen.
+    std::vector<std::string> views;
+    for (const AheadPicture& a : ahead.named()) {
+      std::string path = gfx.paths[a.picture.id];
+      const size_t at = path.find("art/room/view_");
+      if (at == std::string::npos) continue;
+      path = path.substr(at);
+      if (path != picture_of(n) && std::find(views.begin(), views.end(), path) == views.end())
+        views.push_back(path);
+    }
+    std::sort(turns.begin(), turns.end());
+    turns.erase(std::unique(turns.begin(), turns.end()), turns.end());
+    turns.erase(std::remove(turns.begin(), turns.end(), picture_of(n)), turns.end());
+    ASSERT_GE(views.size(), turns.size()) << name;
+    std::vector<std::string> first(views.begin(), views.begin() + static_cast<long>(turns.size()));
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, turns) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100) << "views with turns or a way back";
 }
 
 // For every operation of the room's controller and a spread of flag states, where leads_to

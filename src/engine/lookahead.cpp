@@ -53,19 +53,36 @@ bool reachable(const World& world, const Object& o, Vec2 center) {
   return false;
 }
 
+// Topmost first, the reverse of drawing order: the controls over a view (turning left and
+// right, going back) are the ones a player taps most and every view has; the places in the
+// picture under them come after. Each control's own moves keep their order.
 void find_controls(const World& world, Object& o, Vec2 center, float rotation,
                    std::vector<Placement>& out) {
   if (!o.alive() || !o.active_self()) return;
+  const auto& children = o.children();
+  for (auto ch = children.rbegin(); ch != children.rend(); ++ch) {
+    Vec2 off = rotated({(*ch)->position().x, (*ch)->position().y}, rotation);
+    find_controls(world, **ch, {center.x + off.x, center.y + off.y}, rotation + (*ch)->rotation(),
+                  out);
+  }
   if (const UiButton* b = o.get<UiButton>(); b && b->enabled() && b->interactable) {
     Rect r{center.x - o.size().x / 2, center.y - o.size().y / 2, o.size().x, o.size().y};
-    if (r.intersects(kCanvas) && reachable(world, o, center))
+    if (r.intersects(kCanvas) && reachable(world, o, center)) {
+      const size_t first = out.size();
       for (const Binding& bind : b->onClick)
         if (Component* t = bind.target.get(); t && bind.op && t->alive())
           t->leads_to(*bind.op, out);
-  }
-  for (const auto& ch : o.children()) {
-    Vec2 off = rotated({ch->position().x, ch->position().y}, rotation);
-    find_controls(world, *ch, {center.x + off.x, center.y + off.y}, rotation + ch->rotation(), out);
+      // A tap whose moves place one thing twice shows it only where the last one puts it.
+      for (size_t i = first; i < out.size();) {
+        bool placed_again = false;
+        for (size_t j = i + 1; j < out.size() && !placed_again; ++j)
+          placed_again = out[j].object == out[i].object;
+        if (placed_again)
+          out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+          ++i;
+      }
+    }
   }
 }
 
@@ -82,10 +99,11 @@ std::vector<AheadPicture> pictures_on_screen(const World& world) {
 
 void Lookahead::find_places(const World& world) {
   places_.clear();
-  for (const auto& r : world.roots())
-    find_controls(world, *r,
-                  {kCanvasWidth / 2 + r->position().x, kCanvasHeight / 2 + r->position().y},
-                  r->rotation(), places_);
+  const auto& roots = world.roots();
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r)
+    find_controls(world, **r,
+                  {kCanvasWidth / 2 + (*r)->position().x, kCanvasHeight / 2 + (*r)->position().y},
+                  (*r)->rotation(), places_);
 }
 
 void Lookahead::collect() {

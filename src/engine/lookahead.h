@@ -1,7 +1,9 @@
 // What the controls on screen lead to, decoded before they are tapped. After a drawn frame
-// whose picture changed, every control a tap can reach is asked, in the scene's order, where
-// its operations would move things (Component::leads_to); the pictures that would then be on
-// the canvas go to the renderer's decode_ahead in that order, the likeliest first.
+// whose picture changed, every control a tap can reach is asked, topmost first (the reverse
+// of drawing order), where its operations would move things (Component::leads_to); the
+// pictures that would then be on the canvas go to the renderer's decode_ahead in that order,
+// the likeliest first: the controls drawn over a view (turning, going back) before the places
+// in the picture under them.
 #pragma once
 #include <vector>
 

@@ -226,12 +226,11 @@ TEST(Lookahead, InEveryRoomViewTheTurnsAndTheWayBackAreNamedFirst) {
   };
   int checked = 0;
   for (int n = 1; n <= kViewCount; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "View%03d", n);
-    Object* view = nullptr;
-    for (const auto& ch : rooms.children())
-      if (ch->name() == name) view = ch.get();
-    ASSERT_NE(view, nullptr) << name;
+    char name[32];
+    std::snprintf(name, sizeof name, "PanelRooms/View%03d", n);
+    const std::vector<Object*> found = world.find_all(name);
+    ASSERT_EQ(found.size(), 1u) << name;
+    const Object* view = found[0];
     std::vector<std::string> turns;  // where Left, Right and Back lead
     for (const auto& ch : view->children())
       if (const auto* b = ch->get<UiButton>();

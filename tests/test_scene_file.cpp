@@ -297,6 +297,52 @@ object Probe
   EXPECT_EQ(kept_target.stage, 0);
 }
 
+// A path reaches the first object in file order whose own and ancestors' names end with it,
+// whichever of its names is rarest in the scene: nested repeats, a match under a later
+// ancestor that comes first, and a kept object when the scene has none.
+TEST_F(SceneFileTest, PathsReachTheFirstMatchInFileOrder) {
+  Object& kept = world_.create_object("Shelf");
+  kept.keep_across_loads();
+  Object& kept_box = world_.create_object("Box");
+  kept_box.set_parent(&kept);
+  const char* text = R"(object P
+  object P
+    object Q
+      object Mark1
+  object Q
+    object Mark2
+object A
+  object B
+    object C
+      object Mark3
+object D
+  object A
+    object B
+      object C
+        object Mark4
+object Probe
+  component SceneProbe
+    targets = [@P/Q, @C, @B/C, @A/B/C, @D/A/B/C, @P/P, @Shelf/Box]
+)";
+  ASSERT_TRUE(lib_->load_text(text, "paths.scene", world_)) << errors_.front();
+  auto child = [](std::string_view mark) {
+    return [mark](Object* o) {
+      for (const auto& c : o->children())
+        if (c->name() == mark) return true;
+      return false;
+    };
+  };
+  auto* p = find("Probe")->get<SceneProbe>();
+  ASSERT_EQ(p->targets.size(), 7u);
+  EXPECT_TRUE(child("Mark1")(p->targets[0].get()));  // under the inner P, before the outer's Q
+  EXPECT_TRUE(child("Mark3")(p->targets[1].get()));
+  EXPECT_TRUE(child("Mark3")(p->targets[2].get()));
+  EXPECT_TRUE(child("Mark3")(p->targets[3].get()));
+  EXPECT_TRUE(child("Mark4")(p->targets[4].get()));
+  EXPECT_TRUE(child("Q")(p->targets[5].get()));
+  EXPECT_EQ(p->targets[6].get(), &kept_box);
+}
+
 TEST_F(SceneFileTest, LoadsAndChecksSceneFiles) {
   write(folder_ / "scenes/room.scene", "object Room\n  component SceneProbe\n    label = \"r\"\n");
   write(folder_ / "scenes/broken.scene", "object Room\n  component Nope\n");

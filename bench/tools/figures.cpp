@@ -127,6 +127,24 @@ std::vector<Row> rows() {
                1});
   r.push_back({"Consent start (249 flags, first frame)", "bench_consent", "BM_ConsentStart", "time",
                "ms", "floor", "read file + bare frame", "", On::Value, Cmp::Below, 60});
+  // A load linear in the objects costs the same an object at every size; a quadratic one was
+  // 4.9 times at 10k (and some 50 times at 100k). Past 10k the maps outgrow the caches, which
+  // costs up to 2-3 times an object without any more work.
+  struct Growth {
+    const char* shape;
+    const char* words;
+  };
+  struct Size {
+    const char* objects;
+    double budget;
+  };
+  for (Growth g : {Growth{"unique", "unique names"}, Growth{"shared", "one name found by path"}})
+    for (Size z : {Size{"10000", 2.0}, Size{"100000", 4.0}})
+      r.push_back(
+          {std::string("Scene load, ") + g.words + ", " + z.objects + " objects: time an object",
+           "bench_scene_growth", std::string("BM_SceneGrowth/") + g.shape + "/" + z.objects + "/",
+           "value", "us", "floor", "the same at 1k objects: self-referential, the slope", "",
+           On::Ratio, Cmp::AtMost, z.budget});
   r.push_back({"Replay REPLAY", "bench_replay", "BM_Replay/", "value", "ms", "floor",
                "game time it covers", "", On::Ratio, Cmp::AtMost, 0.02});
   return r;

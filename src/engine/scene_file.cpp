@@ -1,9 +1,12 @@
 #include "engine/scene_file.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -446,14 +449,23 @@ class SceneLoad final : public LoadContext {
   std::vector<Object*> objects;  // this load's, in file order
 
   // The room holds thousands of objects and references, so lookups go through an index by
-  // name (and a memo by type) rather than a walk over every object each time.
+  // name (and a memo by type) rather than a walk over every object each time. A path starts
+  // from its rarest name and walks up and down from there: many objects may share the last
+  // name ("Panel", "Back") while their parents tell them apart, and scanning all of them for
+  // every reference made a load quadratic.
   Object* find_object(std::string_view path) override {
     index_new_objects();
-    size_t slash = path.rfind('/');
-    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (auto it = by_name_.find(last); it != by_name_.end())
-      for (Object* o : it->second)
-        if (o->matches_path(path)) return o;
+    std::array<std::string_view, kMaxPathNames> names;
+    size_t count = split_path(path, names);
+    if (count == 0) return nullptr;
+    if (count <= names.size()) {
+      if (Object* o = find_in_load(std::span(names.data(), count))) return o;
+    } else {
+      // Deeper than any scene nests: the plain scan, still right.
+      if (auto it = by_name_.find(names[names.size() - 1]); it != by_name_.end())
+        for (Object* o : it->second)
+          if (o->matches_path(path)) return o;
+    }
     std::vector<Object*> found = world_.find_all(path);
     return found.empty() ? nullptr : found.front();
   }
@@ -490,9 +502,82 @@ class SceneLoad final : public LoadContext {
     return std::filesystem::is_regular_file(std::filesystem::path(folder_) / path, ec);
   }
 
+  static constexpr size_t kMaxPathNames = 16;
+
+  // The names of `path` top down into `names`; returns how many there are, which may exceed
+  // the array (then only the last name is stored, in its last element).
+  static size_t split_path(std::string_view path,
+                           std::array<std::string_view, kMaxPathNames>& names) {
+    size_t count = 0;
+    while (!path.empty()) {
+      size_t slash = path.find('/');
+      std::string_view name = path.substr(0, slash);
+      if (count < names.size())
+        names[count] = name;
+      else
+        names[names.size() - 1] = name;
+      ++count;
+      if (slash == std::string_view::npos) break;
+      path.remove_prefix(slash + 1);
+    }
+    return count;
+  }
+
+  // The first object of this load in file order whose own name and its ancestors' names end
+  // with `names`.
+  Object* find_in_load(std::span<const std::string_view> names) {
+    size_t rarest = 0;
+    const std::vector<Object*>* bucket = nullptr;
+    for (size_t i = 0; i < names.size(); ++i) {
+      auto it = by_name_.find(names[i]);
+      if (it == by_name_.end()) return nullptr;
+      if (!bucket || it->second.size() < bucket->size()) {
+        bucket = &it->second;
+        rarest = i;
+      }
+    }
+    Object* best = nullptr;
+    size_t best_order = SIZE_MAX;
+    for (Object* o : *bucket) {
+      // A match lies under its rarest ancestor, so after it in file order.
+      if (order_[o] >= best_order) break;
+      if (!ancestors_match(*o, names.first(rarest))) continue;
+      if (Object* m = first_below(*o, names.subspan(rarest + 1))) {
+        size_t at = order_[m];
+        if (at < best_order) {
+          best = m;
+          best_order = at;
+        }
+      }
+    }
+    return best;
+  }
+
+  static bool ancestors_match(const Object& o, std::span<const std::string_view> names) {
+    const Object* cur = o.parent();
+    for (size_t i = names.size(); i-- > 0; cur = cur->parent())
+      if (!cur || cur->name() != names[i]) return false;
+    return true;
+  }
+
+  // The first descendant in file order reached from `o` through children of these names.
+  static Object* first_below(Object& o, std::span<const std::string_view> names) {
+    if (names.empty()) return &o;
+    for (const auto& child : o.children())
+      if (child->name() == names.front())
+        if (Object* m = first_below(*child, names.subspan(1))) return m;
+    return nullptr;
+  }
+
   void index_new_objects() {
-    for (; indexed_ < objects.size(); ++indexed_)
+    if (indexed_ == objects.size()) return;
+    // Every object is made before the first reference resolves: size the maps once.
+    by_name_.reserve(objects.size());
+    order_.reserve(objects.size());
+    for (; indexed_ < objects.size(); ++indexed_) {
       by_name_[objects[indexed_]->name()].push_back(objects[indexed_]);
+      order_[objects[indexed_]] = indexed_;
+    }
   }
 
   struct TypeMemo {
@@ -506,6 +591,7 @@ class SceneLoad final : public LoadContext {
   Audio* audio_;
   int32_t next_id_ = 0;
   std::unordered_map<std::string_view, std::vector<Object*>> by_name_;
+  std::unordered_map<const Object*, size_t> order_;  // file order
   size_t indexed_ = 0;
   std::unordered_map<const TypeInfo*, TypeMemo> by_type_;
 };

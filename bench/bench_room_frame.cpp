@@ -121,7 +121,32 @@ void BM_RoomFrame(benchmark::State& state) {
       dry.push_back(t3 - t2);
     }
   }
-  report(state, median(game), median(direct));
+  // The independent floor: a program of SDL alone drawing the frame's list, before and after.
+  const std::string list = tmp.file("frame.txt");
+  double bare_ms = 0, bytes = 0, memcpy_mb_s = 0;
+  if (const char* keep = std::getenv("VESK_FRAME_LIST")) write_draw_list(*rec, keep);
+  if (write_draw_list(*rec, list)) {
+    std::vector<double> runs;
+    for (int i = 0; i < 2; ++i) {
+      ChildRun c = run_child({kBinaryDir + "/bench/bare_frame", list, kContent, "150"}, {}, true);
+      double ms = 0, b = 0, speed = 0;
+      if (c.exit_code == 0 &&
+          std::sscanf(c.out.c_str(), "ms=%lf bytes=%lf memcpy_mb_s=%lf", &ms, &b, &speed) == 3) {
+        runs.push_back(ms);
+        bytes = b;
+        memcpy_mb_s = std::max(memcpy_mb_s, speed);
+      }
+    }
+    bare_ms = median(runs);
+  }
+  if (bare_ms <= 0) {
+    state.SkipWithError("the bare frame program did not run");
+    return;
+  }
+  report(state, median(game), bare_ms);
+  state.counters["replayed_floor_ms"] = median(direct);
+  state.counters["frame_mb"] = bytes / (1 << 20);
+  state.counters["memory_floor_ms"] = bytes / (1 << 20) / memcpy_mb_s * 1e3;
   state.counters["own_ms"] = median(own);
   state.counters["undrawn_ms"] = median(dry);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;

@@ -105,6 +105,57 @@ class RecordingGfx final : public NullGfx {
   std::map<int, Source> sources_;
 };
 
+// The recorded frame as the list of what it draws, in screen pixels, that the independent
+// floor program (floors/bare_frame.cpp) reads. Pictures are named by their content path.
+inline bool write_draw_list(const RecordingGfx& rec, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  const Vec2 o = rec.canvas_to_screen({0, 0});
+  const Vec2 e = rec.canvas_to_screen({kCanvasWidth, kCanvasHeight});
+  const float k = (e.x - o.x) / kCanvasWidth;
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  for (const RecordingGfx::Call& c : rec.calls()) {
+    const int r = byte(c.color.r), g = byte(c.color.g), b = byte(c.color.b), a = byte(c.color.a);
+    switch (c.kind) {
+      case RecordingGfx::Kind::Picture: {
+        const RecordingGfx::Source* s = rec.source(c.picture);
+        if (!s) break;
+        std::fprintf(f, "picture %s %.2f %.2f %.2f %.2f %.3f %d %d %d %d %.4f\n",
+                     s->path.empty() ? "-" : s->path.c_str(), o.x + c.dst.x * k, o.y + c.dst.y * k,
+                     c.dst.w * k, c.dst.h * k, c.rotation, r, g, b, a, c.fill);
+        break;
+      }
+      case RecordingGfx::Kind::Rect:
+        std::fprintf(f, "rect %.2f %.2f %.2f %.2f %d %d %d %d\n", o.x + c.dst.x * k,
+                     o.y + c.dst.y * k, c.dst.w * k, c.dst.h * k, r, g, b, a);
+        break;
+      case RecordingGfx::Kind::Overlay:
+        std::fprintf(f, "overlay %.2f %.2f %.2f %.2f %d %d %d %d\n", c.dst.x, c.dst.y, c.dst.w,
+                     c.dst.h, r, g, b, a);
+        break;
+      case RecordingGfx::Kind::Text: {
+        std::fprintf(f, "text %zu\n", c.verts.size() / 4);
+        float t = c.rotation * 3.14159265f / 180, cs = std::cos(t), sn = std::sin(t);
+        for (size_t q = 0; q + 3 < c.verts.size(); q += 4) {
+          float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+          for (int i = 0; i < 4; ++i) {
+            const TextVertex& v = c.verts[q + static_cast<size_t>(i)];
+            float x = o.x + (c.origin.x + v.pos.x * cs - v.pos.y * sn) * k;
+            float y = o.y + (c.origin.y + v.pos.x * sn + v.pos.y * cs) * k;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+          }
+          std::fprintf(f, "%.2f %.2f %.2f %.2f %d\n", x0, y0, x1 - x0, y1 - y0,
+                       byte(std::max(c.verts[q].color.a, c.verts[q + 2].color.a)));
+        }
+        break;
+      }
+    }
+  }
+  return std::fclose(f) == 0;
+}
+
 // The recorded frame, replayed with SDL calls only. Pictures are decoded once, up front, at
 // the size they are drawn, in the surface's own format, and copied without blending where
 // they are opaque; translucent fills go through SDL's fast constant-alpha copy: the best a

@@ -34,6 +34,9 @@ struct Row {
   On on;
   Cmp cmp;
   double budget;
+  // The floor is the game measured against itself (a slope, a before and after, its own
+  // schema): the ratio is no distance to a limit.
+  bool self_referential = false;
 };
 
 std::vector<Row> rows() {
@@ -49,7 +52,15 @@ std::vector<Row> rows() {
                  std::string("BM_SceneLoad/") + scene + "/", "value", "ms", "floor",
                  "read file + bare frame", "", On::Value, Cmp::Below, 100});
   r.push_back({"Room frame, drawn at 1080x2340", "bench_room_frame", "BM_RoomFrame/", "value", "ms",
-               "floor", "SDL drawing the same", "", On::Ratio, Cmp::AtMost, 1.5});
+               "floor", "a program of SDL alone drawing the same pictures", "", On::Ratio,
+               Cmp::AtMost, 1.5});
+  // What the frame reads and writes, at this machine's memcpy speed: the line that no renderer
+  // of these layers goes under.
+  r.push_back({"Room frame, against the memory it moves (MB a frame at memcpy speed)",
+               "bench_room_frame", "BM_RoomFrame/", "value", "ms", "memory_floor_ms",
+               "the frame's bytes at memcpy speed", "", On::Ratio, Cmp::None, 0});
+  r.push_back({"Room frame, the memory it moves", "bench_room_frame", "BM_RoomFrame/", "frame_mb",
+               "MB", "", "", "", On::Value, Cmp::None, 0});
   r.push_back({"Room frame, the game's own CPU (frame with SDL's calls left out)",
                "bench_room_frame", "BM_RoomFrame/", "undrawn_ms", "ms", "", "", "", On::Value,
                Cmp::Below, 0.2});
@@ -143,10 +154,16 @@ std::vector<Row> rows() {
       r.push_back(
           {std::string("Scene load, ") + g.words + ", " + z.objects + " objects: time an object",
            "bench_scene_growth", std::string("BM_SceneGrowth/") + g.shape + "/" + z.objects + "/",
-           "value", "us", "floor", "the same at 1k objects: self-referential, the slope", "",
-           On::Ratio, Cmp::AtMost, z.budget});
+           "value", "us", "floor", "the same at 1k objects: the slope", "", On::Ratio, Cmp::AtMost,
+           z.budget});
   r.push_back({"Replay REPLAY", "bench_replay", "BM_Replay/", "value", "ms", "floor",
                "game time it covers", "", On::Ratio, Cmp::AtMost, 0.02});
+  for (Row& row : r)
+    for (const char* self :
+         {"1080x2340 frame x pixels", "the room frame alone", "the median first frame",
+          "the walk's median frame", "the same before them", "SQLite alone, the same writes",
+          "the same at 1k objects: the slope"})
+      row.self_referential = row.self_referential || row.floor_name == self;
   return r;
 }
 
@@ -258,8 +275,10 @@ int main(int argc, char** argv) {
       double ratio = !row.ratio.empty() ? field(b, row.ratio) : f > 0 ? v / f : NAN;
       bool ok = holds(row, row.on == On::Ratio ? ratio : v);
       if (!ok) ++missed;
-      std::string floor =
-          std::isnan(f) ? "—" : num(f) + " " + row.unit + " (" + row.floor_name + ")";
+      std::string floor = std::isnan(f)
+                              ? "—"
+                              : num(f) + " " + row.unit + " (" + row.floor_name +
+                                    (row.self_referential ? "; the game against itself" : "") + ")";
       lines.push_back({{figure, num(v) + " " + row.unit, floor, num(ratio), budget_text(row),
                         row.cmp == Cmp::None ? ""
                         : ok                 ? "holds"
@@ -297,6 +316,9 @@ int main(int argc, char** argv) {
     print(h);
     for (const Line& l : lines) print(l.cells);
   }
+  std::printf(
+      "\nA floor marked \"the game against itself\" is a slope or a before and after of "
+      "the game's own output, not a distance to what the machine allows.\n");
   std::printf("\n%zu figures, %d budgets missed%s\n", lines.size(), missed,
               absent ? (", " + std::to_string(absent) + " not measured").c_str() : "");
   return 0;

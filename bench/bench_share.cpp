@@ -12,7 +12,7 @@
 
 #include "backends/offscreen/device_offscreen.h"
 #include "backends/sdl/gfx_sdl.h"
-#include "backends/sdl/png_encode.h"
+#include "backends/sdl/png.h"
 #include "engine/services/gfx.h"
 #include "figures.h"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/sdl/png.h"
 #include "engine/services/gfx.h"
 #include "fuzz_common.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "backends/sdl/png.h"
 #include "engine/services/gfx.h"
 
 namespace vesk {

@@ -20,6 +20,7 @@
 #include "backends/offscreen/audio_null.h"
 #include "backends/sdl/audio_sdl.h"
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/png.h"
 #include "backends/sqlite/store_sqlite.h"
 #include "engine/scene_file.h"
 #include "engine/services/audio.h"

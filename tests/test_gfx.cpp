@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/png.h"
 #include "engine/log.h"
 #include "engine/services/gfx.h"
 #include "gfx_fixture.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/png.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
 #include "engine/services/gfx.h"

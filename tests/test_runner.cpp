@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "backends/sdl/png.h"
 #include "backends/sqlite/store_sqlite.h"
 #include "engine/log.h"
 #include "engine/reflect.h"

@@ -11,6 +11,7 @@
 
 #include "backends/offscreen/audio_null.h"
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/png.h"
 #include "engine/scene_file.h"
 #include "engine/ui.h"
 #include "engine/world.h"

@@ -19,9 +19,10 @@
 #include "backends/offscreen/ads_offscreen.h"
 #include "backends/offscreen/device_offscreen.h"
 #include "backends/sdl/gfx_sdl.h"
-#include "backends/sdl/png_encode.h"
+#include "backends/sdl/png.h"
 #include "engine/scene_file.h"
 #include "engine/services/gfx.h"
+#include "engine/services/null_gfx.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/ads/share.h"
@@ -350,6 +351,21 @@ class PngEncodeForms : public ::testing::TestWithParam<EncodeCase> {};
 INSTANTIATE_TEST_SUITE_P(Cases, PngEncodeForms, ::testing::ValuesIn(kEncodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// libpng's, and the renderer interface's own (uncompressed, for a port without a deflate
+// library).
+struct Encoder {
+  const char* name;
+  std::function<bool(const Image&, const PngOptions&, std::vector<uint8_t>&)> encode;
+};
+std::vector<Encoder> encoders() {
+  return {{"libpng", [](const Image& img, const PngOptions& o,
+                        std::vector<uint8_t>& out) { return encode_png(img, o, out); }},
+          {"stored", [](const Image& img, const PngOptions& o, std::vector<uint8_t>& out) {
+             NullGfx alone;
+             return alone.encode_png(img, o, out);
+           }}};
+}
+
 TEST_P(PngEncodeForms, ReadBackGivesThePicture) {
   const EncodeCase& c = GetParam();
   Image img;
@@ -363,15 +379,18 @@ TEST_P(PngEncodeForms, ReadBackGivesThePicture) {
     img.rgba[i] =
         (i / 64) % 3 == 0 ? static_cast<uint8_t>(i / 400) : static_cast<uint8_t>(seed >> 24);
   }
-  std::vector<uint8_t> bytes;
-  ASSERT_TRUE(encode_png(img, c.options, bytes));
-  EXPECT_EQ(png_header(bytes)->colour_type, c.options.alpha ? 6 : 2);
-  Image back;
-  ASSERT_TRUE(read_back(bytes, back));
-  ASSERT_EQ(back.w, img.w);
-  ASSERT_EQ(back.h, img.h);
-  for (size_t p = 0; p < img.rgba.size(); ++p)
-    ASSERT_EQ(back.rgba[p], p % 4 == 3 && !c.options.alpha ? 255 : img.rgba[p]) << p;
+  for (const Encoder& e : encoders()) {
+    SCOPED_TRACE(e.name);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(e.encode(img, c.options, bytes));
+    EXPECT_EQ(png_header(bytes)->colour_type, c.options.alpha ? 6 : 2);
+    Image back;
+    ASSERT_TRUE(read_back(bytes, back));
+    ASSERT_EQ(back.w, img.w);
+    ASSERT_EQ(back.h, img.h);
+    for (size_t p = 0; p < img.rgba.size(); ++p)
+      ASSERT_EQ(back.rgba[p], p % 4 == 3 && !c.options.alpha ? 255 : img.rgba[p]) << p;
+  }
 }
 
 TEST(PngEncode, RefusesAPictureWhoseBytesDoNotMatchItsSize) {
@@ -379,9 +398,11 @@ TEST(PngEncode, RefusesAPictureWhoseBytesDoNotMatchItsSize) {
   img.w = 4;
   img.h = 4;
   img.rgba.resize(10);
-  std::vector<uint8_t> bytes{1, 2, 3};
-  EXPECT_FALSE(encode_png(img, kPngFastRgb, bytes));
-  EXPECT_TRUE(bytes.empty());
+  for (const Encoder& e : encoders()) {
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(e.encode(img, kPngFastRgb, bytes)) << e.name;
+    EXPECT_TRUE(bytes.empty()) << e.name;
+  }
 }
 
 // The viewer gets the path as one argument, spaces and all: no shell splits it.

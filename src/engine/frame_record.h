@@ -58,6 +58,9 @@ class FrameRecord final : public Gfx {
   Vec2 screen_to_canvas(Vec2 px) const override { return real_->screen_to_canvas(px); }
   Vec2 canvas_to_screen(Vec2 c) const override { return real_->canvas_to_screen(c); }
   bool read_screen(Image& out) override { return real_->read_screen(out); }
+  bool encode_png(const Image& img, const PngOptions& options, std::vector<uint8_t>& out) override {
+    return real_->encode_png(img, options, out);
+  }
 
  private:
   enum Kind : int32_t { kPicture, kRect, kText, kOverlay };

@@ -91,6 +91,13 @@ std::string format_float(double d) {
   return buf;
 }
 
+bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
 std::string path_of(const Object& o) {
   std::string path = o.name();
   for (const Object* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
@@ -543,7 +550,9 @@ ScriptResult ScriptRunner::Impl::execute(const Command& c) {
       Image img;
       if (w.frame_count() == 0 || !engine->gfx->read_screen(img))
         return error(c, "shot: no frame has been drawn yet");
-      if (!write_png(c.name, img)) return error(c, "shot: cannot write " + c.name);
+      std::vector<uint8_t> png;
+      if (!engine->gfx->encode_png(img, PngOptions{}, png) || !write_bytes(c.name, png))
+        return error(c, "shot: cannot write " + c.name);
       emit("shot", {{"file", c.name}});
       return kScriptPassed;
     }

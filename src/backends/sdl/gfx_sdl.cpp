@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "backends/sdl/picture_cache.h"
+#include "backends/sdl/png.h"
 #include "backends/sdl/sdl_own.h"
 #include "backends/sdl/text_sdl.h"
 #include "engine/log.h"
@@ -107,6 +108,10 @@ class SdlGfx final : public Gfx {
   Vec2 screen_to_canvas(Vec2 px) const override { return live_box().to_canvas(px); }
   Vec2 canvas_to_screen(Vec2 c) const override { return live_box().to_screen(c); }
   bool read_screen(Image& out) override;
+  // libpng, deflated in bands on several threads.
+  bool encode_png(const Image& img, const PngOptions& options, std::vector<uint8_t>& out) override {
+    return vesk::encode_png(img, options, out);
+  }
 
   void set_screen_size(int w, int h) {
     if (!window_) screen_w_ = w, screen_h_ = h;

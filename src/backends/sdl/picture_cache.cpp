@@ -1,4 +1,5 @@
 #include "backends/sdl/picture_cache.h"
+#include "backends/sdl/png.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

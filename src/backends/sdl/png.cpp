@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "backends/sdl/png.h"
 #include "engine/log.h"
-#include "engine/services/gfx.h"
 
 namespace vesk {
 namespace {

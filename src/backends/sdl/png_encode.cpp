@@ -1,4 +1,4 @@
-#include "backends/sdl/png_encode.h"
+#include "backends/sdl/png.h"
 
 #include <png.h>
 #include <zlib.h>

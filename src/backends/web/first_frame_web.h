@@ -58,6 +58,9 @@ class FirstFrameGfx final : public Gfx {
   Vec2 screen_to_canvas(Vec2 px) const override { return inner_->screen_to_canvas(px); }
   Vec2 canvas_to_screen(Vec2 canvas) const override { return inner_->canvas_to_screen(canvas); }
   bool read_screen(Image& out) override { return inner_->read_screen(out); }
+  bool encode_png(const Image& img, const PngOptions& options, std::vector<uint8_t>& out) override {
+    return inner_->encode_png(img, options, out);
+  }
 
  private:
   // The picture to draw for p in this frame.

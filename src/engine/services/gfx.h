@@ -48,6 +48,21 @@ struct AheadPicture {
   Rect dst;
 };
 
+// How a picture is written as PNG. The row filter: an adaptive choice tries every filter on
+// every row, which costs time; unfiltered and sub-filtered pictures deflate faster.
+enum class PngFilter { Adaptive, None, Sub };
+
+struct PngOptions {
+  bool alpha = true;  // false: 8-bit RGB, the picture's alpha bytes dropped
+  int level = 6;      // deflate level, 0 (none) to 9 (smallest)
+  PngFilter filter = PngFilter::Adaptive;
+};
+
+// The screenshot form: RGB at deflate level 1, rows unfiltered. On the game's screens (flat
+// colours and vertical gradients) unfiltered rows come out both smaller and about a third
+// faster than with the sub filter (bench/bench_share.cpp).
+inline constexpr PngOptions kPngFastRgb{false, 1, PngFilter::None};
+
 class Gfx {
  public:
   virtual ~Gfx() = default;
@@ -107,31 +122,10 @@ class Gfx {
   virtual Vec2 canvas_to_screen(Vec2 canvas) const = 0;
   // The last drawn frame.
   virtual bool read_screen(Image& out) = 0;
+  // `img` as the bytes of a PNG file (the shared screenshot); false and `out` empty when it is
+  // not w x h x 4 bytes. This one writes the pixels uncompressed (stored deflate blocks, rows
+  // unfiltered), which every PNG reader takes; a backend with a deflate library overrides it.
+  virtual bool encode_png(const Image& img, const PngOptions& options, std::vector<uint8_t>& out);
 };
-
-// PNG encoding and decoding of RGBA pictures (libpng underneath).
-bool encode_png(const Image& img, std::vector<uint8_t>& out);
-
-// PNG encoding with a choice of form and speed, for pictures written while the player waits
-// (the shared screenshot). The row filter: libpng's adaptive choice tries every filter on
-// every row, which costs time; unfiltered and sub-filtered pictures are deflated in bands on
-// several threads.
-enum class PngFilter { Adaptive, None, Sub };
-
-struct PngOptions {
-  bool alpha = true;  // false: 8-bit RGB, the picture's alpha bytes dropped
-  int level = 6;      // deflate level, 0 (none) to 9 (smallest)
-  PngFilter filter = PngFilter::Adaptive;
-};
-
-// The screenshot form: RGB at deflate level 1, rows unfiltered. On the game's screens (flat
-// colours and vertical gradients) unfiltered rows come out both smaller and about a third
-// faster than with the sub filter (bench/bench_share.cpp).
-inline constexpr PngOptions kPngFastRgb{false, 1, PngFilter::None};
-
-// Encodes an RGBA picture; false (and `out` empty) if it is not w x h x 4 bytes or fails.
-bool encode_png(const Image& img, const PngOptions& options, std::vector<uint8_t>& out);
-bool write_png(const std::string& path, const Image& img);
-bool read_png(const std::string& path, Image& out);
 
 }  // namespace vesk

@@ -52,6 +52,9 @@ class NullGfx : public Gfx {
   Vec2 screen_to_canvas(Vec2 p) const override { return real_ ? real_->screen_to_canvas(p) : p; }
   Vec2 canvas_to_screen(Vec2 p) const override { return real_ ? real_->canvas_to_screen(p) : p; }
   bool read_screen(Image& out) override { return real_ && real_->read_screen(out); }
+  bool encode_png(const Image& img, const PngOptions& options, std::vector<uint8_t>& out) override {
+    return real_ ? real_->encode_png(img, options, out) : Gfx::encode_png(img, options, out);
+  }
 
   // What a renderer of its own answers; tests set them.
   Vec2 screen{1080, 1920};

@@ -61,7 +61,7 @@ Routine Share::TakeSSAndShare() {
     co_return;
   }
   std::vector<uint8_t> png;
-  if (!encode_png(screen, kPngFastRgb, png)) {
+  if (!gfx->encode_png(screen, kPngFastRgb, png)) {
     fail("the screen picture could not be encoded");
     co_return;
   }

@@ -1,0 +1,17 @@
+# Fails when BINARY needs a platform library: the null port is engine and game alone.
+#   cmake -DBINARY=<file> -P cmake/check_no_platform_libraries.cmake
+execute_process(COMMAND readelf -d "${BINARY}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "readelf could not read ${BINARY}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
+set(bad "")
+foreach(line IN LISTS needed)
+  if(line MATCHES "SDL|sqlite|png|libz\\.|emscripten")
+    string(APPEND bad "  ${line}\n")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "${BINARY} links platform libraries:\n${bad}")
+endif()
+message(STATUS "${BINARY} needs only:\n${needed}")

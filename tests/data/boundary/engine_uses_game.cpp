@@ -1,0 +1,2 @@
+// Planted: the engine reaching into the game.
+#include "game/core/flags.h"

@@ -1,0 +1,2 @@
+// Planted: a POSIX header.
+#include <unistd.h>

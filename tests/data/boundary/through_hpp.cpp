@@ -1,0 +1,2 @@
+// Planted: SDL reached through a header of another suffix.
+#include "sdl_inside.hpp"

@@ -143,7 +143,9 @@ TEST(DrawOnChange, AStillScreenIsDrawnOnceAndEachChangeOnceInItsOwnFrame) {
         }
         int n = s.frame();
         drawn += n;
-        if (n) EXPECT_EQ(f, changed_at);
+        if (n) {
+          EXPECT_EQ(f, changed_at);
+        }
       }
       EXPECT_EQ(drawn, 1);
       EXPECT_EQ(s.veil->updates, 4) << "undrawn frames still run";

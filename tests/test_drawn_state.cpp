@@ -248,8 +248,9 @@ void check_drawn(DrawnRoom& room, int done, const std::string& when) {
   ASSERT_GT(rows.size(), 8u) << "docs/overlays.tsv lists no overlays that follow a flag";
   for (const OverlayRow& r : rows) {
     ASSERT_TRUE(r.flag >= 0 && r.flag < kProgressFlagCount) << r.object << " follows no flag";
-    if (auto fixed = kImageDelFlags.find(r.object); fixed != kImageDelFlags.end())
+    if (auto fixed = kImageDelFlags.find(r.object); fixed != kImageDelFlags.end()) {
       EXPECT_EQ(r.flag, fixed->second) << r.object;
+    }
     const bool set = room.flag(r.flag);
     const bool drawn_expected = r.after ? set : !set;
     room.show(r.view);

@@ -185,14 +185,18 @@ TEST_F(MonkeyCovers, TheClockStartsAgainOnceTheCoverGoesOrAnAdComes) {
 TEST_F(MonkeyCovers, TimeInTheBackgroundDoesNotCount) {
   cover_.set_active(true);
   EXPECT_EQ(run(4), "");
-  world_.frame({.pause = 1});
+  FrameInput away;
+  away.pause = 1;
+  world_.frame(away);
   EXPECT_EQ(monkey_.check(world_), "");
   FrameInput background;
   for (int i = 0; i < 600; ++i) {
     world_.frame(background);
     EXPECT_EQ(monkey_.check(world_), "");
   }
-  world_.frame({.pause = -1});
+  FrameInput back;
+  back.pause = -1;
+  world_.frame(back);
   EXPECT_EQ(monkey_.check(world_), "");
   EXPECT_NE(run(1.5), "");
 }

@@ -47,7 +47,9 @@ TEST(PortraitSize, StaysInsideAndKeepsItsShapeOverASweep) {
       ASSERT_GE(s.h, 1) << uw << "x" << uh;
       ASSERT_LE(s.w, uw) << uw << "x" << uh;
       ASSERT_LE(s.h, uh) << uw << "x" << uh;
-      if (s.w >= 9 && s.h >= 16) ASSERT_LE(std::abs(s.w * 16 - s.h * 9), 16) << uw << "x" << uh;
+      if (s.w >= 9 && s.h >= 16) {
+        ASSERT_LE(std::abs(s.w * 16 - s.h * 9), 16) << uw << "x" << uh;
+      }
     }
 }
 

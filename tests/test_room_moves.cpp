@@ -188,8 +188,9 @@ TEST(RoomMoves, TheContentToolsMapOfMovesAgreesWithTheGame) {
     EXPECT_EQ(found->second, views) << op;
   }
   for (const auto& [op, views] : tool_map)
-    if (op.starts_with("Idou") || op.starts_with("LRbox"))
+    if (op.starts_with("Idou") || op.starts_with("LRbox")) {
       EXPECT_TRUE(game_map.count(op)) << op << " is in OP_TARGETS but leads nowhere in the game";
+    }
 }
 
 TEST(RoomMoves, Idou07ActsOnceThenChangesTheMovesThatReadItsFlag) {

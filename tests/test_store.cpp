@@ -755,12 +755,16 @@ TEST_P(UnusableStoreTest, LeavesTheFileAloneTellsWhyAndSavesNothing) {
       EXPECT_EQ(log.lines.size(), 2u);
       EXPECT_EQ(store->get("door"), 8) << "the run goes on with what it set";
     }
-    if (c.status == StoreStatus::kNotAFile) EXPECT_FALSE(fs::exists(path + ".lock"));
+    if (c.status == StoreStatus::kNotAFile) {
+      EXPECT_FALSE(fs::exists(path + ".lock"));
+    }
     std::map<std::string, std::string> after = listing(folder);
     for (const char* made : {".lock", "-wal", "-shm"}) {
       const std::string name = std::string("store.sqlite") + made;
       if (made[0] != '.' && (!c.may_leave_companions || before.count(name))) continue;
-      if (made[0] != '.') EXPECT_LT(fs::file_size(fs::path(folder) / name), 16u) << name;
+      if (made[0] != '.') {
+        EXPECT_LT(fs::file_size(fs::path(folder) / name), 16u) << name;
+      }
       after.erase(name);
       before.erase(name);
     }

@@ -76,7 +76,9 @@ TEST(StoreNotice, ShowsTheOneMessageThatFitsTheStatus) {
     w.frame(FrameInput{});
     EXPECT_EQ(w.find_active("Panel") != nullptr, shown != nullptr);
     for (const auto& [other, name] : kMessages)
-      if (name) EXPECT_EQ(w.find_active(name) != nullptr, name == shown) << name;
+      if (name) {
+        EXPECT_EQ(w.find_active(name) != nullptr, name == shown) << name;
+      }
   }
 }
 

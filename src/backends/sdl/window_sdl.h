@@ -39,6 +39,8 @@ class SdlWindowLoop {
   // frame is on screen: a desktop's sound server can take tens of milliseconds to answer, which
   // the window's first picture need not wait for. Music asked for before then starts as it opens.
   void open_audio_after_first_frame() { audio_pending_ = true; }
+  // What the last step handed the world: the input its events made, as plain data.
+  const FrameInput& last_input() const { return in_; }
 
  private:
   void read_events();

@@ -18,7 +18,7 @@ run: build
 	@./scripts/run.sh $(BUILD)/vesk
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j2
+	./scripts/ctest_in_own_tmp.sh $(BUILD) --output-on-failure -j2
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: setup
@@ -26,7 +26,7 @@ test-asan: setup
 	cmake --build $(ASAN_BUILD)
 	# The kill harness proves the store's durability, which the plain build already does; under
 	# the sanitizers it would only spend the CI's time.
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j2 -E CrashSafeSave
+	./scripts/ctest_in_own_tmp.sh $(ASAN_BUILD) --output-on-failure -j2 -E CrashSafeSave
 
 # Every loader under libFuzzer (fuzz/, clang with ASan and UBSan), 60 seconds a target.
 fuzz-ci: setup

@@ -86,9 +86,13 @@ class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_log_quiet(true);
+    // A parameterised test's name holds a '/', which would make the folder a nested one
+    // whose parent nobody removes.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
     dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("vesk_runner_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("vesk_runner_" + std::to_string(getpid()) + "_" + name);
     std::filesystem::create_directories(dir_);
     options_.scene = "runner_probe";
     options_.screen = {108, 192};

@@ -25,8 +25,8 @@ test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON
 	cmake --build $(ASAN_BUILD)
 	# The kill harness proves the store's durability, which the plain build already does; under
-	# the sanitizers it would only spend the CI's time.
-	./scripts/ctest_in_own_tmp.sh $(ASAN_BUILD) --output-on-failure -j2 -E CrashSafeSave
+	# the sanitizers it would only spend the CI's time. The README's commands run the plain build.
+	./scripts/ctest_in_own_tmp.sh $(ASAN_BUILD) --output-on-failure -j2 -E 'CrashSafeSave|readme'
 
 # Every loader under libFuzzer (fuzz/, clang with ASan and UBSan), 60 seconds a target.
 fuzz-ci: setup

@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 out=${2:-/tmp/vesk-text-shots}
 shots=$root/tools/text_shots
+failed=$(mktemp)
+trap 'rm -f "$failed"' EXIT
 for lang in en ja ko zh-TW; do
   for screen in 720x1280 1080x2340 1440x3120; do
     dir=$out/$lang-$screen
@@ -16,7 +18,10 @@ for lang in en ja ko zh-TW; do
     mkdir -p "$dir"
     run() {
       (cd "$dir" && "$build/vesk" --content "$root/content" --lang "$lang" --screen "$screen" \
-        "$@" >/dev/null 2>>"$dir/log.txt") || echo "$lang $screen: $* failed (see $dir/log.txt)"
+        "$@" >/dev/null 2>>"$dir/log.txt") || {
+        echo "$lang $screen: $* failed (see $dir/log.txt)"
+        echo x >>"$failed"
+      }
     }
     run --script "$shots/front.vsk" --store "$dir/front.db"
     run --script "$shots/store.vsk" --store /dev/null
@@ -38,3 +43,5 @@ for lang in en ja ko zh-TW; do
   done
 done
 echo "$out"
+# Every shot is taken even when one run fails; the exit code says whether any did.
+[ ! -s "$failed" ]

@@ -27,6 +27,8 @@ import os
 import random
 import sys
 
+from written_flags import refusal
+
 # A view panel, in canvas units (the canvas is 1080 x 1920; the panel sits under the top bar
 # and above the inventory bar).
 W, H = 1080, 1120
@@ -2337,9 +2339,11 @@ def music_lid():
 
 MUSIC_DOORS = [(540 + 300 * math.cos(math.radians(-90 + i * 60)),
                 560 + 300 * math.sin(math.radians(-90 + i * 60))) for i in range(6)] + [(540, 560)]
-# What each little door hides, in the order the doors open (PANEL1 .. PANEL7).
-MUSIC_DOOR_CONTENT = [("blue", "7"), ("moon", None), ("red", "3"), ("yellow", "9"),
-                      ("snow", None), ("white", "1"), ("starbell", None)]
+# What each little door hides, in the order the doors open (PANEL1 .. PANEL7, one a second,
+# all shut again at 8 s). The four flowers come first, in the order of the locker's dials, so
+# the order they open in is the combination and each pair stays in sight 4 to 7 seconds.
+MUSIC_DOOR_CONTENT = [("red", "3"), ("yellow", "9"), ("blue", "7"), ("white", "1"),
+                      ("moon", None), ("snow", None), ("starbell", None)]
 
 
 def music_door_picture(cx, cy, content):
@@ -2347,7 +2351,8 @@ def music_door_picture(cx, cy, content):
     if dig is None:
         kw = {"color": "#7aa6d6"} if name == "snow" else {}
         return [sym(name, cx, cy, 130, **kw)]
-    return [sym(name, cx, cy - 40, 100), number(dig, cx, cy + 6, 76, INK, 0.15)]
+    # large enough to read at a glance on the narrowest phones: the digit is 32 dp tall there
+    return [sym(name, cx, cy - 50, 96), number(dig, cx, cy - 2, 96, INK, 0.16)]
 
 
 def music_petal(i):
@@ -2728,16 +2733,18 @@ def grown(rect, least=MIN_HIT):
     return (x, y, w, h)
 
 
-def ctl(kind, op, rect, obj=None):
+def ctl(kind, op, rect, obj=None, shown_by=None):
     """A control; `obj` names the drawn object it acts on (a mark of the view's drawing). With
-    no rectangle it is fitted to that object once the view is drawn."""
+    no rectangle it is fitted to that object once the view is drawn. `shown_by` names the
+    State whose overlays it goes with: it is there only while they are drawn, over the
+    control the view has for the other state."""
     if rect is not None:
         rect = tuple(int(round(v)) for v in (rect if kind in NAV_KINDS else grown(rect)))
-    return {"kind": kind, "op": op, "rect": rect, "obj": obj}
+    return {"kind": kind, "op": op, "rect": rect, "obj": obj, "shown_by": shown_by}
 
 
-def zoom(target, rect, obj=None):
-    return ctl("zoom", stage(target), rect, obj)
+def zoom(target, rect, obj=None, shown_by=None):
+    return ctl("zoom", stage(target), rect, obj, shown_by)
 
 
 def move(name, rect, kind="move", obj=None):
@@ -2880,16 +2887,20 @@ def build_views():
     # --- potting room, east wall: the workbench ----------------------------------------------
     view(2, P_, "Potting room, east wall: workbench with seed box and music box, wall locker",
          wall_east,
-         walls(1, 3) + [move("Idou25vesk", (126, 126, 288, 318), obj="locker"),
+         walls(1, 3) + [zoom(19, (126, 126, 288, 318), obj="locker"),
+                        zoom(22, (126, 126, 288, 318), obj="locker", shown_by="LockerOpen"),
                         zoom(31, (450, 180, 160, 250)), zoom(59, (665, 213, 160, 144)),
                         zoom(53, (828, 218, 144, 144)), move("Idou22vesk", None, obj="seedbox"),
                         zoom(28, None, obj="musicbox"), zoom(27, (768, 790, 144, 144)),
                         zoom(51, (590, 743, 180, 144)), zoom(163, (170, 738, 230, 144))])
-    # Opened things stay drawn open on every view of their wall; the flag-dependent views
-    # behind them draw their own state.
-    STATES.append(State("LockerOpen", "open_locker", "east", lambda: locker(True), 116,
-                        "shown from flag 116: the wall locker open", "the wall locker open",
-                        after=True, baked=(20, 22, 23)))
+    # Nothing records that a lock was opened; what was inside it being taken does, and only an
+    # open lock lets the player reach it. So from then on the thing is drawn open on every view
+    # of its wall, and its tap goes straight inside; before, it is drawn shut (a lock opened
+    # and left swings shut again) and its tap goes to the dials. The flag-dependent views
+    # behind it draw their own state.
+    STATES.append(State("LockerOpen", "open_locker", "east", lambda: locker(True), 82,
+                        "shown from flag 82: the lantern taken, the wall locker left open",
+                        "the wall locker open", after=True, baked=(20, 22, 23)))
     STATES.append(State("SeedBoxOpen", "open_seedbox", "east", seed_box_open_on_wall, 85,
                         "shown from flag 85: the seed box's lid slid away, the crank taken",
                         "the seed box open and empty", after=True,
@@ -2971,7 +2982,9 @@ def build_views():
          walls(2, 8) + [zoom(166, (490, 884, 144, 144)), zoom(61, (30, 233, 150, 144)),
                         zoom(60, (432, 160, 146, 180)),
                         zoom(99, (190, 140, 240, 230), obj="note"),
-                        move("Idou26vesk", (640, 66, 240, 208), obj="weatherbox"),
+                        zoom(21, (640, 66, 240, 208), obj="weatherbox"),
+                        zoom(17, (640, 66, 240, 208), obj="weatherbox",
+                             shown_by="WeatherBoxOpen"),
                         move("Idou16vesk", (168, 384, 426, 496), obj="desk"),
                         move("Idou03vesk", (596, 276, 316, 604), obj="cabinet")])
     view(99, P_, "Maren's note, scribbled all over in red", lambda: note_view(False),
@@ -2985,8 +2998,8 @@ def build_views():
     lock_view(21, P_, "The weather box's lock: three dials under a thermometer, a drop and a "
               "pinwheel", "weather", "Veskbox1Answer", 3)
     STATES.append(State("WeatherBoxOpen", "open_weatherbox", "south", lambda: weather_box(True),
-                        115, "shown from flag 115: the weather box open", "the weather box open",
-                        after=True, baked=(15, 17, 18)))
+                        78, "shown from flag 78: the brass key taken, the weather box left open",
+                        "the weather box open", after=True, baked=(15, 17, 18)))
     c = Cam(760, 175, 3.3)
     cam_view(17, P_, "The weather box, open: a little inner door",
              lambda: wall_south(wb_open=True), c,
@@ -3065,8 +3078,7 @@ def build_views():
          walls(3, 1) + [zoom(9, (168, 420, 144, 290)), zoom(168, (710, 140, 200, 230)),
                         zoom(64, (774, 912, 144, 144)), zoom(46, (90, 928, 290, 144)),
                         zoom(40, (326, 166, 308, 718), obj="arch"),
-                        move("Item4use1vesk+MovesVesk.Idou28vesk", (736, 706, 212, 184), "use",
-                             obj="hatch"),
+                        move("Item4use1vesk", (736, 706, 212, 184), "use", obj="hatch"),
                         move("Idou19vesk", (364, 914, 372, 162), obj="trapdoor")])
     STATES.append(State("Kesi7", "kesi7_trapdoor_open", "west", lambda: trapdoor(True), 114,
                         "inactive at first, shown from flag 114: trapdoor open",
@@ -3301,7 +3313,8 @@ def build_views():
                           zoom(58, (730, 300, 182, 580)),
                           zoom(45, None, obj="vent44"),
                           move("Idou06quil", None, obj="winch"),
-                          move("Idou27vesk", None, obj="starbox")])
+                          zoom(105, None, obj="starbox"),
+                          zoom(107, None, obj="starbox", shown_by="StarBoxOpen")])
     # Until the vent is open, Kesi2 shuts it (here and on the roof) and hangs a frond over the
     # winch, which the close-ups 32, 33 and 34 show in each state.
     STATES.append(State("Kesi2", "kesi2_vent_closed", "winch", winch_wall_shut, 108,
@@ -3323,9 +3336,9 @@ def build_views():
              note="Idou06quil, flags 107 and 108 set; Idou07vesk", wall="winch")
     lock_view(105, H_, "The star box's lock: three dials under a leaf, a fish and a bell",
               "star", "Veskbox4Answer", 44)
-    STATES.append(State("StarBoxOpen", "open_starbox", "winch", lambda: [star_box(True)], 117,
-                        "shown from flag 117: the star box open", "the star box open",
-                        after=True, baked=(106, 107, 108)))
+    STATES.append(State("StarBoxOpen", "open_starbox", "winch", lambda: [star_box(True)], 84,
+                        "shown from flag 84: the key bow taken, the star box left open",
+                        "the star box open", after=True, baked=(106, 107, 108)))
     c = Cam(STARBOX_DX + 540, 560, 3)
     cam_view(107, H_, "The star box, open: a red velvet lid inside",
              lambda: wall_winch(box_open=True), c,
@@ -3432,15 +3445,14 @@ OP_TARGETS = {
     "Idou13vesk": [63, 56], "Idou14vesk": [67, 66, 65], "Idou15vesk": [73, 71],
     "Idou16vesk": [78, 77], "Idou17vesk": [81, 80], "Idou18vesk": [83, 82], "Idou19vesk": [89, 87],
     "Idou20vesk": [91], "Idou21vesk": [108, 106], "Idou22vesk": [111, 110],
-    "Idou23vesk": [119, 112], "Idou24vesk": [90], "Idou25vesk": [22, 19],
-    "Idou26vesk": [17, 21], "Idou27vesk": [107, 105], "Idou28vesk": [6],
+    "Idou23vesk": [119, 112], "Idou24vesk": [90],
     "Item1get1vesk": [18], "Item2get1vesk": [63], "Item3get1vesk": [111], "Item4get1vesk": [23],
     "Item5get1vesk": [7], "Item6get1vesk": [108], "Item7get1vesk": [119], "Item8get1vesk": [70],
     "Item10get1vesk": [81], "Item1use1vesk": [76], "Item1use2vesk": [88, 89],
     "Item1use3vesk": [100], "Item2use1vesk": [103], "Item3use1vesk": [29],
     "Item4use1vesk": [6, 4], "Item4use2vesk": [12, 10], "Item4use3vesk": [73],
     "Item7use1vesk": [33], "Item8use1vesk": [83],
-    "VeskAmime1.Anime1": [30], "VeskAmime2.Anime1": [84, 83], "VeskAmime3.Anime3": [96, 90],
+    "VeskAmime1.Anime1": [30, 29], "VeskAmime2.Anime1": [84, 83], "VeskAmime3.Anime3": [96, 90],
     "Veskbox1Answer.AnswerButton": [17], "Veskbox2Answer.AnswerButton": [22],
     "Veskbox3Answer.AnswerButton": [24], "Veskbox4Answer.AnswerButton": [107],
 }
@@ -3608,8 +3620,10 @@ def check_controls(where, controls, marks, needed):
             problems.append("%s: %s, which the walkthrough needs, covers no drawn %s" % (
                 where, c["op"], c["obj"] or "object of its own"))
             continue
+        # a control that goes with another state's overlays is never there at the same time
         above = [n["rect"] for n in nav] + [o["rect"] for o in controls[i + 1:]
-                                            if o["kind"] not in NAV_KINDS and o["rect"]]
+                                            if o["kind"] not in NAV_KINDS and o["rect"] and
+                                            o.get("shown_by") == c.get("shown_by")]
         # every part of the object a finger could reach must answer, and answer this control
         for px, py in samples(boxes):
             if any(inside(px, py, n["rect"]) for n in nav):
@@ -3675,6 +3689,19 @@ def draw_views():
                 marks_of[n].setdefault(name, []).extend(boxes)
             pictures["room/%s_v%03d.svg" % (st.stem, n)] = text
             STATE_VIEWS.setdefault(st.obj, []).append((n, st))
+    for st in STATES:
+        why = refusal("overlay object %s" % st.obj, st.flag)
+        if why:
+            problems.append(why)
+    for n, v in sorted(VIEWS.items()):
+        for c in v.controls:
+            if not c.get("shown_by"):
+                continue
+            st = next((s for s in STATES if s.obj == c["shown_by"]), None)
+            if st is None or not st.after or \
+                    not any(e[0] == n for e in STATE_VIEWS.get(st.obj, [])):
+                problems.append("view %d: %s goes with %s, which draws nothing here from its "
+                                "flag on" % (n, c["op"], c["shown_by"]))
     needed = walkthrough_ops()
     for n, v in sorted(VIEWS.items()):
         problems += check_controls("view %d" % n, v.controls, marks_of[n], needed.get(n, set()))
@@ -3696,12 +3723,14 @@ def panel_rect(r):
 
 def views_tsv():
     rows = ["# One row per control of a room view. x, y: the control's centre relative to its "
-            "view panel's centre (canvas units, y down); w, h: its size. The panel is 1080 x 1120.",
-            "view\tkind\toperation\tx\ty\tw\th"]
+            "view panel's centre (canvas units, y down); w, h: its size. The panel is 1080 x 1120. "
+            "shown_by: the overlay object (overlays.tsv) the control goes with, there only while "
+            "that object is shown; empty for a control that is always there.",
+            "view\tkind\toperation\tx\ty\tw\th\tshown_by"]
     for n, v in sorted(VIEWS.items()):
         for c in v.controls:
-            rows.append("%d\t%s\t%s\t%d\t%d\t%d\t%d" % ((n, c["kind"], c["op"]) +
-                                                        panel_rect(c["rect"])))
+            rows.append("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s" % (
+                (n, c["kind"], c["op"]) + panel_rect(c["rect"]) + (c["shown_by"] or "",)))
     return "\n".join(rows) + "\n"
 
 
@@ -3747,6 +3776,8 @@ def design_table():
                              for p in op.split("+"))
             short = short.replace("STAGE", "→")
             short = short.replace("→0", "→").replace("→0", "→")
+            if c.get("shown_by"):
+                short += " (while %s is shown)" % c["shown_by"]
             parts.append("%s %s" % (c["kind"], short))
         over = view_overlays(n)
         note = "; ".join(p for p in (v.note, "overlays: " + ", ".join(over) if over else "") if p)
@@ -4079,9 +4110,9 @@ def _walk():
         # 1 the winding key in the seed box's groove
         (2, M + "Idou22vesk"), (110, M + "Item3get1vesk"),
         # 2 the music box
-        (2, st(28)), (28, M + "Item3use1vesk"), (29, "VeskAmime1.Anime1"), (30, st(29)),
+        (2, st(28)), (28, M + "Item3use1vesk"), (29, "VeskAmime1.Anime1"),
         # 3 the wall locker and the lantern
-        (2, M + "Idou25vesk"), (22, M + "Idou05vesk"), (20, M + "Item4get1vesk"),
+        (2, st(19)), (22, M + "Idou05vesk"), (20, M + "Item4get1vesk"),
         # 4 the low hatch by lantern light
         (8, M + "Item4use1vesk"),
         # 5 the wax seal and the key blade
@@ -4095,7 +4126,7 @@ def _walk():
         # 8 the meters through it
         (36, M + "Item2use1vesk"),
         # 9 the weather box and the brass key
-        (42, st(2)), (3, M + "Idou26vesk"), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
+        (42, st(2)), (3, st(21)), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
         # 10 the desk and the journal
         (3, M + "Idou16vesk"), (77, M + "Item1use1vesk"), (76, M + "Idou17vesk"),
         (80, M + "Item10get1vesk"),
@@ -4105,7 +4136,7 @@ def _walk():
         (44, M + "Idou06quil"), (32, M + "Item7use1vesk"), (33, M + "Idou07vesk"),
         (45, M + "Idou11vesk"),
         # 13 the star box and the key bow
-        (44, M + "Idou27vesk"), (107, M + "Idou21vesk"), (106, M + "Item6get1vesk"),
+        (44, st(105)), (107, M + "Idou21vesk"), (106, M + "Item6get1vesk"),
         # 14 the journal key, the journal, the blue key
         ("ITEM5_1", M + "Item6use1vesk"), ("ITEM10_1", M + "Item9use1vesk"),
         ("ITEM10_2", M + "Idou01vesk"), ("ITEM10_3", M + "Item1get2vesk"),

@@ -29,6 +29,7 @@
 #include "game/core/flags.h"
 #include "game/core/vesk_flag_manager.h"
 #include "game/inventory/flag_show_vesk.h"
+#include "game/inventory/item_waku_vesk.h"
 #include "game/puzzles/dial_lock.h"
 #include "game/puzzles/vesk_amime1.h"
 #include "game/puzzles/vesk_amime2.h"
@@ -253,6 +254,43 @@ const std::vector<Walk> kWalks = {
     {15, 40, {"View040/Idou10quil"}, 38},                       // the pond warm
 };
 
+// A thing drawn on a view and the close-up its tap leads to agree, both ways: drawn as
+// `picture` shows it, the tap shows `drawn`; drawn without it, `not_drawn`.
+struct Agrees {
+  int view;
+  const char* picture;
+  const char* tap;
+  int drawn;
+  int not_drawn;
+};
+const std::vector<Agrees> kAgrees = {
+    {2, "art/room/open_locker_v002.svg", "View002/Zoom019", 22, 19},
+    {3, "art/room/open_weatherbox_v003.svg", "View003/Zoom021", 17, 21},
+    {17, "art/room/open_weatherbox_v017.svg", "View017/Idou04vesk", 18, 15},
+    {3, "art/room/open_desk_v003.svg", "View003/Idou16vesk", 78, 77},
+    {3, "art/room/wax_seal_v003.svg", "View003/Idou03vesk", 11, 12},
+    {57, "art/room/open_shelfdrawer_v057.svg", "View057/Idou13vesk", 63, 56},
+    {41, "art/room/frozen_cabinet_v041.svg", "View041/Idou15vesk", 71, 73},
+    {73, "art/room/open_cabinet_v073.svg", "View073/Idou08vesk", 36, 35},
+    {41, "art/room/kesi6_hopper_empty_v041.svg", "View041/Idou18vesk", 82, 83},
+    {44, "art/room/open_starbox_v044.svg", "View044/Zoom105", 107, 105},
+    {8, "art/room/lit_hatch_v008.svg", "View008/Item4use1vesk", 6, 4},
+    {8, "art/room/kesi7_trapdoor_open_v008.svg", "View008/Idou19vesk", 89, 87},
+    {1, "art/room/kesi4_door_ice_v001.svg", "View001/Idou12vesk", 54, 55},
+    {40, "art/room/kesi3_hall_ice_v040.svg", "View040/Idou10quil", 37, 38},
+};
+
+void check_agrees(DrawnRoom& room, const std::string& when) {
+  for (const Agrees& a : kAgrees) {
+    room.show(a.view);
+    const bool drawn = room.panel().count(a.picture) == 1;
+    room.tap(a.tap);
+    EXPECT_EQ(room.view_shown(), drawn ? a.drawn : a.not_drawn)
+        << when << ": view " << a.view << (drawn ? " draws " : " does not draw ") << a.picture
+        << ", but " << a.tap << " leads elsewhere";
+  }
+}
+
 void apply(DrawnRoom& room, int step) {
   for (int f : kSteps[step].flags) room.flag(f) = true;
 }
@@ -281,6 +319,22 @@ void check_drawn(DrawnRoom& room, int done, const std::string& when) {
     for (const char* t : w.taps) room.tap(t);
     EXPECT_EQ(room.view_shown(), expected)
         << when << ": from view " << w.from << " through " << w.taps.back();
+  }
+  check_agrees(room, when);
+}
+
+// The one thing drawn from an item in hand: the lantern lights the low hatch, and its tap shows
+// the beam; put away, the hatch is dark again and so is the tap's view.
+TEST(DrawnState, TheLanternInHandLightsTheHatch) {
+  MemoryStore store;
+  DrawnRoom room(store);
+  ASSERT_TRUE(room.loaded());
+  for (int k = 0; k <= 1; ++k) apply(room, k);  // the lantern taken
+  for (bool in_hand : {true, false, true}) {
+    room.flag(kFlagSelected4) = in_hand;
+    room.show(8);
+    EXPECT_EQ(room.panel().count("art/room/lit_hatch_v008.svg"), in_hand ? 1u : 0u) << in_hand;
+    check_agrees(room, in_hand ? "the lantern in hand" : "the lantern put away");
   }
 }
 
@@ -339,8 +393,9 @@ TEST(DrawnState, AStoreWithTheOldLockKeysPlaysAsTheRulesDrawIt) {
 }
 
 // Every flag some rule of the room changes: each operation of the room controller, from all
-// flags clear and from every item picked up and in hand; every lock opened with its guard
-// set; every sequence started; and whatever their delayed steps do after them.
+// flags clear and from every item picked up and in hand; each slot tapped with every item
+// obtained; every lock opened with its guard set; every sequence started; and whatever their
+// delayed steps do after them.
 std::set<int> flags_the_rules_write() {
   MemoryStore store;
   DrawnRoom room(store);
@@ -381,6 +436,15 @@ std::set<int> flags_the_rules_write() {
       reset(ready);
       const Flags before = snapshot();
       room.call(op);
+      note(before);
+    }
+  if (ItemWakuVesk* slots = room.world().find<ItemWakuVesk>())
+    for (const OpInfo& op : slots->type().ops) {
+      reset(kNothing);
+      for (int item = 1; item <= 10; ++item) room.flag(flag_obtained(item)) = true;
+      const Flags before = snapshot();
+      Binding{Ref<Component>(slots), &op}.call();
+      room.frame();
       note(before);
     }
   for (DialLock* lock : std::initializer_list<DialLock*>{

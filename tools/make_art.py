@@ -1216,6 +1216,11 @@ def seed_cabinet(sealed=True, drawer_out=False, blade=True, interior=True):
     return out
 
 
+def sealed_drawer():
+    """The seed cabinet's sealed drawer alone, as it lies over the unsealed cabinet."""
+    return wax_seal(*cabinet_drawer_rect(*SEAL_DRAWER))
+
+
 def wax_seal(dx, dy, dw, dh):
     """The sealed drawer: a red cord across its front, knotted under a big blob of red wax
     stamped with a star, so that it reads as sealed from across the room."""
@@ -1740,8 +1745,15 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
             R(x + 50, y + h + 6, 100, 20, IRON_D, rx=4), R(x + 84, y + h + 26, 32, 44, IRON, rx=4),
             R(x + 60, y + h + 66, 80, 12, IRON_D, rx=4)]
     if guard:
-        out += [R(x + 40, y + h + 4, 120, 66, IRON_D, rx=8)] + [
-            C(x + 58 + k * 21, y + h + 37, 5, "#222", st="none") for k in range(5)]
+        # the burner itself shows through the guard's bars: a brass nozzle, its wick cold
+        out += [R(x + 40, y + h + 4, 120, 66, "#1d2226", rx=8),
+                E(x + 100, y + h + 58, 34, 8, BRASS_D, sw=lw(0.5)),
+                R(x + 88, y + h + 26, 24, 32, BRASS, rx=4, sw=lw(0.6)),
+                E(x + 100, y + h + 26, 14, 5, BRASS_D, sw=lw(0.5)),
+                L(x + 100, y + h + 24, x + 100, y + h + 16, "#3a3a3a", lw(1.6))] + [
+            L(x + 54 + k * 23, y + h + 8, x + 54 + k * 23, y + h + 66, IRON_L, lw(1.1))
+            for k in range(5)] + [R(x + 40, y + h + 4, 120, 66, "none", st=IRON_L, sw=lw(1.2),
+                                    rx=8)]
     elif burner_lit:
         out += [glow(x + 100, y + h + 30, 60, "#7fb7ff", 0.6),
                 P("M%d %d c-10 -10 -8 -24 0 -34 c8 10 10 24 0 34 z" % (x + 100, y + h + 26),
@@ -1761,11 +1773,30 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
 
 
 def burner_lit_guarded():
-    """The burner behind its guard, lit again: a blue glow through the grille."""
+    """The burner behind its guard, lit again: a blue flame on its nozzle, glowing through the
+    bars."""
     x, y, w, h = CABINET3
     return [mark("burnerlit", x + 40, y + h + 4, 120, 66),
-            glow(x + 100, y + h + 37, 80, "#7fb7ff", 0.55)] + [
-        C(x + 58 + k * 21, y + h + 37, 5, "#7fb7ff", st="none") for k in range(5)]
+            glow(x + 100, y + h + 30, 80, "#7fb7ff", 0.55),
+            P("M%d %d c-12 -8 -10 -22 0 -34 c10 12 12 26 0 34 z" % (x + 100, y + h + 26),
+              "#7fb7ff", sw=lw(0.6)),
+            P("M%d %d c-5 -4 -4 -10 0 -16 c4 6 5 12 0 16 z" % (x + 100, y + h + 24), WHITE,
+              st="none", op=0.8)] + [
+        L(x + 54 + k * 23, y + h + 8, x + 54 + k * 23, y + h + 66, IRON_L, lw(1.1))
+        for k in range(5)]
+
+
+def cabinet_frozen_on_wall():
+    """The switch cabinet under ice, as its close-up (71) shows it until the burner is lit."""
+    return iron_cabinet(frozen=True, guard=True)
+
+
+def hatch_lit():
+    """The low hatch with the lantern in hand: its light shows the dark opening's beam."""
+    return [mark("hatchlit", 790, 736, 132, 126), R(790, 736, 132, 126, "#3b2a16", rx=4),
+            glow(856, 800, 84, "#ffd27a", 0.75),
+            R(798, 776, 116, 22, "#8a6a44", rx=3, st="none")] + [
+        L(812 + k * 13, 780, 812 + k * 13, 794, "#f3e2bf", lw(0.9)) for k in range(7)]
 
 
 def cabinet_open_on_wall():
@@ -1830,8 +1861,14 @@ def plant_shelf(drawer_out=False, magnifier=True):
             else:
                 for j in range(5):
                     out.append(E(px - 16 + j * 8, sy - 68, 5, 16, "#8ac28a", sw=lw(0.5)))
+    return out + shelf_drawer(drawer_out, magnifier)
+
+
+def shelf_drawer(drawer_out=False, magnifier=True):
+    """The drawer under the plant shelves' bottom shelf."""
+    x, y, w, h = SHELVES
     dx, dy, dw = x + 30, 800, 160
-    out.append(mark("shelfdrawer", dx, dy, dw, 50))
+    out = [mark("shelfdrawer", dx, dy, dw, 50)]
     if drawer_out:
         out += [R(dx, dy, dw, 50, "#2a1a10"), PG([(dx - 10, dy + 10), (dx + dw + 10, dy + 10),
                                                   (dx + dw + 26, dy + 70), (dx - 26, dy + 70)],
@@ -2997,9 +3034,21 @@ def build_views():
     detail(184, P_, "The Starbell in the photograph, in bloom", wall_south, 536, 266, 12, 60)
     lock_view(21, P_, "The weather box's lock: three dials under a thermometer, a drop and a "
               "pinwheel", "weather", "Veskbox1Answer", 3)
-    STATES.append(State("WeatherBoxOpen", "open_weatherbox", "south", lambda: weather_box(True),
-                        78, "shown from flag 78: the brass key taken, the weather box left open",
-                        "the weather box open", after=True, baked=(15, 17, 18)))
+    STATES.append(State("WeatherBoxOpen", "open_weatherbox", "south",
+                        lambda: weather_box(True, "empty"), 78,
+                        "shown from flag 78: the brass key taken, the weather box left open",
+                        "the weather box and its inner door open, the hook empty", after=True,
+                        baked=(15, 18)))
+    # The desk once the brass key has opened it, and the seed cabinet's seal until the lantern
+    # melts it: drawn on every view of the wall as its close-ups show them.
+    STATES.append(State("DeskOpen", "open_desk", "south", lambda: rolltop_desk("open"), 112,
+                        "shown from flag 112: the roll-top desk unlocked and open",
+                        "the roll-top desk open", after=True,
+                        baked=(76, 77, 78, 136, 137, 138, 183)))
+    STATES.append(State("WaxSeal", "wax_seal", "south", sealed_drawer, 105,
+                        "hidden from flag 105: the seal melted",
+                        "the seed cabinet's drawer tied and sealed with red wax",
+                        baked=(5, 7, 10, 11, 12)))
     c = Cam(760, 175, 3.3)
     cam_view(17, P_, "The weather box, open: a little inner door",
              lambda: wall_south(wb_open=True), c,
@@ -3080,6 +3129,10 @@ def build_views():
                         zoom(40, (326, 166, 308, 718), obj="arch"),
                         move("Item4use1vesk", (736, 706, 212, 184), "use", obj="hatch"),
                         move("Idou19vesk", (364, 914, 372, 162), obj="trapdoor")])
+    # The lantern in hand lights the low hatch (nothing records that it once did).
+    STATES.append(State("HatchLit", "lit_hatch", "west", hatch_lit, 14,
+                        "shown from flag 14: the lantern in hand lights the low hatch",
+                        "the low hatch lit from inside", after=True))
     STATES.append(State("Kesi7", "kesi7_trapdoor_open", "west", lambda: trapdoor(True), 114,
                         "inactive at first, shown from flag 114: trapdoor open",
                         "the trapdoor open, its lid up", after=True))
@@ -3184,6 +3237,10 @@ def build_views():
                         "shown from flag 106: the switch cabinet open, its lever pulled",
                         "the switch cabinet open, the lever down, the meters lit", after=True,
                         baked=(24, 35, 36, 71, 72)))
+    STATES.append(State("CabinetFrozen", "frozen_cabinet", "stove", cabinet_frozen_on_wall, 109,
+                        "hidden from flag 109: the burner lit, the cabinet thawed",
+                        "the switch cabinet under ice, its burner cold",
+                        baked=(24, 35, 36, 71, 72, 73)))
     c = Cam(480, 560, 1.7)
     cam_view(82, H_, "The stove: its coal hopper empty, the firebox cold",
              lambda: wall_stove(hopper_full=False, burning=False), c,
@@ -3294,6 +3351,11 @@ def build_views():
     cam_view(63, H_, "The shelf drawer, empty", lambda: glass_backdrop("b3") +
              plant_shelf(True, False), c, [back(57)], note="Idou13vesk, flag 80 set; Item2get1vesk",
              wall="arch")
+    STATES.append(State("ShelfDrawerOpen", "open_shelfdrawer", "arch",
+                        lambda: shelf_drawer(True, False), 80,
+                        "shown from flag 80: the magnifier taken, its drawer left out",
+                        "the shelf drawer pulled out, empty", after=True,
+                        baked=(56, 63, 150, 200)))
     detail(149, H_, "A pot of leafy seedlings", wall_arch, 216, 340, 5, 57, [(199, 216, 322)])
     detail(199, H_, "Two new leaves, curled against the cold", wall_arch, 216, 322, 10, 149)
     detail(150, H_, "A pot of succulents", wall_arch, 356, 694, 5, 57, [(200, 356, 690)])

@@ -1,12 +1,14 @@
 // The shipped room as it is drawn: step by step through the walkthrough, every view of a thing
 // the player changed shows it in the state the flags give, after moving there by the room's
-// own controls, and after a save and continue as well.
+// own controls, and after a save and continue as well. Only flags the rules themselves write
+// may draw anything: the rules are run here to find out which those are.
 //
 // The room is loaded from content/ with a renderer that records which pictures fill the play
 // panel each frame; the overlays that follow the flags, and the flag each follows, are read
 // from docs/overlays.tsv.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,6 +28,16 @@
 #include "engine/world.h"
 #include "game/core/flags.h"
 #include "game/core/vesk_flag_manager.h"
+#include "game/inventory/flag_show_vesk.h"
+#include "game/inventory/item_waku_vesk.h"
+#include "game/puzzles/dial_lock.h"
+#include "game/puzzles/vesk_amime1.h"
+#include "game/puzzles/vesk_amime2.h"
+#include "game/puzzles/vesk_amime3.h"
+#include "game/puzzles/veskbox1_answer.h"
+#include "game/puzzles/veskbox2_answer.h"
+#include "game/puzzles/veskbox3_answer.h"
+#include "game/puzzles/veskbox4_answer.h"
 #include "game/room/moves_vesk.h"
 
 namespace vesk {
@@ -94,6 +106,9 @@ class DrawnRoom {
   World& world() { return world_; }
   bool& flag(int index) { return veskFlagManager::Instance(world_)->flags[index]; }
   void frame() { world_.frame(input_); }
+  void run_for(double seconds) {
+    for (double t = 0; t < seconds; t += input_.dt) frame();
+  }
 
   void call(std::string_view op) {
     MovesVesk* room = world_.find<MovesVesk>();
@@ -143,17 +158,17 @@ struct Step {
 };
 const std::vector<Step> kSteps = {
     {"the winding key taken from the seed box's groove", {3, 81}},
-    {"the wall locker opened, the lantern taken from its crate", {116, 4, 82}},
-    {"the low hatch lit with the lantern", {118}},
+    {"the wall locker opened, the lantern taken from its crate", {4, 82}},
+    {"the low hatch lit with the lantern (which nothing records)", {}},
     {"the wax seal melted, the key blade taken", {105, 5, 83}},
     {"the burner relit", {109}},
     {"the switch cabinet opened, its lever pulled", {106}},
     {"the magnifier taken", {2, 80}},
-    {"the weather box opened, the brass key taken", {115, 1, 78}},
+    {"the weather box opened, the brass key taken", {1, 78}},
     {"the desk unlocked with it, the journal taken", {112, 21, 10, 88}},
     {"the crank taken from the seed box", {7, 85}},
     {"the crank fitted, the roof vent wound open", {107, 27, 108}},
-    {"the star box opened, the key bow taken", {117, 6, 84}},
+    {"the star box opened, the key bow taken", {6, 84}},
     {"the journal key made, the journal opened, the blue key taken", {87, 9, 25, 26, 104, 79}},
     {"the trapdoor unlocked", {114}},
     {"the chute freed, the coal sack taken", {111, 8, 86}},
@@ -217,25 +232,64 @@ struct Walk {
   int shows;
   int before = 0;
 };
+// A thing drawn open goes straight inside; drawn shut, to its dials (the tap lands on the
+// spot of the shut thing's hotspot, which the open thing's covers).
 const std::vector<Walk> kWalks = {
-    {1, 2, {"View002/Idou25vesk"}, 22, 19},                     // the locker open, or its dials
+    {1, 2, {"View002/Zoom019"}, 22, 19},                        // the locker open, or its dials
     {1, 22, {"View022/Idou05vesk"}, 23},                        // the crate, empty
-    {2, 8, {"View008/Idou28vesk"}, 6, 4},                       // lit without the lantern
+    {2, 8, {"View008/Item4use1vesk"}, 4, 4},                    // dark without the lantern
     {3, 3, {"View003/Idou03vesk", "View012/Idou02vesk"}, 7},    // the drawer out, empty
     {5, 41, {"View041/Idou15vesk", "View073/Idou08vesk"}, 36},  // the lever down, meters lit
     {5, 41, {"View041/Idou15vesk", "View073/Idou08vesk", "View036/Back"}, 73},  // it stays down
-    {7, 3, {"View003/Idou26vesk"}, 17, 21},                    // the weather box open, or its dials
+    {7, 3, {"View003/Zoom021"}, 17, 21},                       // the weather box open, or its dials
     {7, 17, {"View017/Idou04vesk"}, 18},                       // an empty hook
     {8, 3, {"View003/Idou16vesk", "View078/Idou17vesk"}, 81},  // the desk open, drawer empty
     {9, 2, {"View002/Idou22vesk", "View111/Idou23vesk"}, 119},  // the seed box open, empty
     {10, 44, {"View044/Idou06quil"}, 34},                       // the crank on, wound
-    {11, 44, {"View044/Idou27vesk"}, 107, 105},                 // the star box open, or its dials
+    {11, 44, {"View044/Zoom105"}, 107, 105},                    // the star box open, or its dials
     {11, 107, {"View107/Idou21vesk"}, 108},                     // nothing under the velvet
     {13, 8, {"View008/Idou19vesk"}, 89},                        // the trapdoor open
     {14, 90, {"View090/Idou14vesk"}, 67},                       // coal, and no sack on it
     {15, 1, {"View001/Idou12vesk"}, 55},                        // the front door thawed
     {15, 40, {"View040/Idou10quil"}, 38},                       // the pond warm
 };
+
+// A thing drawn on a view and the close-up its tap leads to agree, both ways: drawn as
+// `picture` shows it, the tap shows `drawn`; drawn without it, `not_drawn`.
+struct Agrees {
+  int view;
+  const char* picture;
+  const char* tap;
+  int drawn;
+  int not_drawn;
+};
+const std::vector<Agrees> kAgrees = {
+    {2, "art/room/open_locker_v002.svg", "View002/Zoom019", 22, 19},
+    {3, "art/room/open_weatherbox_v003.svg", "View003/Zoom021", 17, 21},
+    {17, "art/room/open_weatherbox_v017.svg", "View017/Idou04vesk", 18, 15},
+    {3, "art/room/open_desk_v003.svg", "View003/Idou16vesk", 78, 77},
+    {3, "art/room/wax_seal_v003.svg", "View003/Idou03vesk", 11, 12},
+    {57, "art/room/open_shelfdrawer_v057.svg", "View057/Idou13vesk", 63, 56},
+    {41, "art/room/frozen_cabinet_v041.svg", "View041/Idou15vesk", 71, 73},
+    {73, "art/room/open_cabinet_v073.svg", "View073/Idou08vesk", 36, 35},
+    {41, "art/room/kesi6_hopper_empty_v041.svg", "View041/Idou18vesk", 82, 83},
+    {44, "art/room/open_starbox_v044.svg", "View044/Zoom105", 107, 105},
+    {8, "art/room/lit_hatch_v008.svg", "View008/Item4use1vesk", 6, 4},
+    {8, "art/room/kesi7_trapdoor_open_v008.svg", "View008/Idou19vesk", 89, 87},
+    {1, "art/room/kesi4_door_ice_v001.svg", "View001/Idou12vesk", 54, 55},
+    {40, "art/room/kesi3_hall_ice_v040.svg", "View040/Idou10quil", 37, 38},
+};
+
+void check_agrees(DrawnRoom& room, const std::string& when) {
+  for (const Agrees& a : kAgrees) {
+    room.show(a.view);
+    const bool drawn = room.panel().count(a.picture) == 1;
+    room.tap(a.tap);
+    EXPECT_EQ(room.view_shown(), drawn ? a.drawn : a.not_drawn)
+        << when << ": view " << a.view << (drawn ? " draws " : " does not draw ") << a.picture
+        << ", but " << a.tap << " leads elsewhere";
+  }
+}
 
 void apply(DrawnRoom& room, int step) {
   for (int f : kSteps[step].flags) room.flag(f) = true;
@@ -266,6 +320,22 @@ void check_drawn(DrawnRoom& room, int done, const std::string& when) {
     for (const char* t : w.taps) room.tap(t);
     EXPECT_EQ(room.view_shown(), expected)
         << when << ": from view " << w.from << " through " << w.taps.back();
+  }
+  check_agrees(room, when);
+}
+
+// The one thing drawn from an item in hand: the lantern lights the low hatch, and its tap shows
+// the beam; put away, the hatch is dark again and so is the tap's view.
+TEST(DrawnState, TheLanternInHandLightsTheHatch) {
+  MemoryStore store;
+  DrawnRoom room(store);
+  ASSERT_TRUE(room.loaded());
+  for (int k = 0; k <= 1; ++k) apply(room, k);  // the lantern taken
+  for (bool in_hand : {true, false, true}) {
+    room.flag(kFlagSelected4) = in_hand;
+    room.show(8);
+    EXPECT_EQ(room.panel().count("art/room/lit_hatch_v008.svg"), in_hand ? 1u : 0u) << in_hand;
+    check_agrees(room, in_hand ? "the lantern in hand" : "the lantern put away");
   }
 }
 
@@ -299,48 +369,136 @@ TEST(DrawnState, ASavedGameContinuesDrawnAsItWasLeft) {
   }
 }
 
-// A save from before the room remembered its opened locks and the lit hatch holds every other
-// flag of the game: it continues with them shut and dark, and they open and light again.
-TEST(DrawnState, AnOldSaveWithoutTheOpenedLocksStillPlays) {
-  MemoryStore store;
-  {
-    DrawnRoom room(store);
-    ASSERT_TRUE(room.loaded());
-    for (int k = 0; k < static_cast<int>(kSteps.size()); ++k) apply(room, k);
-    for (int f : {kFlagLock1Open, kFlagLock2Open, kFlagLock4Open, kFlagHatchLit})
-      room.flag(f) = false;
-    room.call("Save");
+// A store written while the locks 1, 2 and 4 and the lit hatch set flags 115 .. 118 of their
+// own: those keys load with the rest, nothing reads them, the room is drawn from the rules'
+// flags alone (a lock opened but not emptied is shut again), and a save keeps them as stored.
+TEST(DrawnState, AStoreWithTheOldLockKeysPlaysAsTheRulesDrawIt) {
+  for (int done : {0, static_cast<int>(kSteps.size()) - 1}) {
+    MemoryStore store;
+    {
+      DrawnRoom room(store);
+      ASSERT_TRUE(room.loaded());
+      for (int k = 0; k <= done; ++k) apply(room, k);
+      for (int f = 115; f <= 118; ++f) room.flag(f) = true;
+      room.call("Save");
+    }
+    DrawnRoom continued(store);
+    ASSERT_TRUE(continued.loaded());
+    load_progress(continued.world());
+    continued.frame();
+    check_drawn(continued, done,
+                "continued from an old store after " + std::string(kSteps[done].what));
+    continued.call("Save");
+    for (int f = 115; f <= 118; ++f) EXPECT_EQ(store.get(progress_key(f)), 1) << f;
   }
+}
+
+// Every flag some rule of the room changes: each operation of the room controller, from all
+// flags clear and from every item picked up and in hand; each slot tapped with every item
+// obtained; every lock opened with its guard set; every sequence started; and whatever their
+// delayed steps do after them.
+std::set<int> flags_the_rules_write() {
+  MemoryStore store;
+  DrawnRoom room(store);
+  std::set<int> written;
+  if (!room.loaded()) return written;
+  using Flags = std::array<bool, kProgressFlagCount>;
+  auto snapshot = [&] {
+    Flags f{};
+    for (int i = 0; i < kProgressFlagCount; ++i) f[i] = room.flag(i);
+    return f;
+  };
+  auto note = [&](const Flags& before) {
+    for (int i = 0; i < kProgressFlagCount; ++i)
+      if (room.flag(i) != before[i]) written.insert(i);
+  };
+  // kInHand: every item in hand and picked up; kMade: item 9 made as well (which its making
+  // would otherwise not be seen to write).
+  enum Ready { kNothing, kInHand, kMade };
+  auto reset = [&](Ready ready) {
+    for (int i = 0; i < kProgressFlagCount; ++i) room.flag(i) = false;
+    room.flag(kFlagStoryClosed) = room.flag(kFlagHowtoplayClosed) = true;
+    if (ready == kNothing) return;
+    for (int i = 11; i <= 20; ++i) room.flag(i) = true;  // in hand
+    for (int i = 78; i <= 88; ++i) room.flag(i) = true;  // picked up
+    room.flag(kFlagItem9Made) = ready == kMade;
+    room.flag(kFlagItem10use1quilGuard) = true;
+  };
+  MovesVesk* moves = room.world().find<MovesVesk>();
+  if (!moves) return written;
+  std::vector<std::string> ops;
+  for (const OpInfo& op : moves->type().ops) {
+    std::string_view name = op.name;
+    if (!name.starts_with("STAGE") && !name.starts_with("ITEM") && !name.starts_with("GameEnding"))
+      ops.emplace_back(name);
+  }
+  for (Ready ready : {kNothing, kInHand, kMade})
+    for (const std::string& op : ops) {
+      reset(ready);
+      const Flags before = snapshot();
+      room.call(op);
+      note(before);
+    }
+  if (ItemWakuVesk* slots = room.world().find<ItemWakuVesk>())
+    for (const OpInfo& op : slots->type().ops) {
+      reset(kNothing);
+      for (int item = 1; item <= 10; ++item) room.flag(flag_obtained(item)) = true;
+      const Flags before = snapshot();
+      Binding{Ref<Component>(slots), &op}.call();
+      room.frame();
+      note(before);
+    }
+  for (DialLock* lock : std::initializer_list<DialLock*>{
+           room.world().find<Veskbox1Answer>(), room.world().find<Veskbox2Answer>(),
+           room.world().find<Veskbox3Answer>(), room.world().find<Veskbox4Answer>()}) {
+    if (!lock) continue;
+    reset(kNothing);
+    if (lock->design().guard != kNoLockFlag) room.flag(lock->design().guard) = true;
+    for (size_t dial = 0; dial < lock->digits().size(); ++dial)
+      while (lock->digits()[dial] != lock->combination.at(dial))
+        lock->ChangeButtonNumberL(static_cast<int>(dial));
+    const Flags before = snapshot();
+    lock->AnswerButton();
+    room.frame();
+    note(before);
+  }
+  reset(kNothing);
+  const Flags before = snapshot();
+  if (auto* one = room.world().find<VeskAmime1>()) one->Anime1();
+  if (auto* two = room.world().find<VeskAmime2>()) two->Anime1();
+  if (auto* three = room.world().find<VeskAmime3>()) three->Anime3();
+  room.run_for(16);  // the longest timetable and the key's delayed steps
+  note(before);
+  return written;
+}
+
+TEST(DrawnState, OnlyFlagsTheRulesWriteDrawAnything) {
+  const std::set<int> written = flags_the_rules_write();
+  ASSERT_TRUE(written.count(kFlagLock3Open)) << "the rules were not run";
+  for (int f = 115; f <= 146; ++f) EXPECT_EQ(written.count(f), 0u) << "a rule writes flag " << f;
+  for (const OverlayRow& r : strip_overlays())
+    EXPECT_EQ(written.count(r.flag), 1u)
+        << r.object << " (" << r.picture << ") follows flag " << r.flag
+        << ", which no rule writes: it could only ever be drawn one way";
+  for (const Step& step : kSteps)
+    for (int f : step.flags) EXPECT_EQ(written.count(f), 1u) << step.what << ": flag " << f;
+
+  // The scene itself: every FlagShowVesk follows one of them, whatever the list says.
+  MemoryStore store;
   DrawnRoom room(store);
   ASSERT_TRUE(room.loaded());
-  load_progress(room.world());
-  room.frame();
-  room.show(2);
-  EXPECT_EQ(room.panel().count("art/room/open_locker_v002.svg"), 0u);
-  room.tap("View002/Idou25vesk");
-  ASSERT_EQ(room.view_shown(), 19) << "the locker's dials again";
-  const int combination[] = {3, 9, 7, 1};
-  for (int dial = 0; dial < 4; ++dial)
-    for (int t = 0; t < combination[dial]; ++t)
-      room.tap("Veskbox2/Dial" + std::to_string(dial + 1));
-  room.tap("Veskbox2/Answer");
-  EXPECT_EQ(room.view_shown(), 22);
-  EXPECT_TRUE(room.flag(kFlagLock2Open));
-  room.show(2);
-  EXPECT_EQ(room.panel().count("art/room/open_locker_v002.svg"), 1u);
-
-  room.show(8);
-  room.tap("View008/Idou28vesk");
-  EXPECT_EQ(room.view_shown(), 4) << "dark without the lantern";
-  room.show(8);
-  room.flag(kFlagSelected4) = true;
-  room.tap("View008/Idou28vesk");
-  EXPECT_EQ(room.view_shown(), 6);
-  EXPECT_TRUE(room.flag(kFlagHatchLit));
-  room.flag(kFlagSelected4) = false;
-  room.show(8);
-  room.tap("View008/Idou28vesk");
-  EXPECT_EQ(room.view_shown(), 6) << "lit from now on without the lantern";
+  int followers = 0;
+  for (const OverlayRow& r : strip_overlays()) {
+    if (kImageDelFlags.count(r.object)) continue;
+    std::vector<Object*> found = room.world().find_all("Follow" + r.object);
+    ASSERT_EQ(found.size(), 1u) << r.object;
+    const FlagShowVesk* follow = found[0]->get<FlagShowVesk>();
+    ASSERT_NE(follow, nullptr) << r.object;
+    EXPECT_EQ(follow->flag, r.flag) << r.object;
+    EXPECT_EQ(written.count(follow->flag), 1u) << r.object;
+    ++followers;
+  }
+  EXPECT_GT(followers, 0);
 }
 
 }  // namespace

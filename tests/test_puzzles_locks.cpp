@@ -81,10 +81,10 @@ struct LockCase {
 };
 
 const LockCase kLockTable[] = {
-    {"Veskbox1Answer", "Box1", 3, 106, 115, 17, "STAGE017"},
-    {"Veskbox2Answer", "Box2", 4, -1, 116, 22, "STAGE022"},
+    {"Veskbox1Answer", "Box1", 3, 106, -1, 17, "STAGE017"},
+    {"Veskbox2Answer", "Box2", 4, -1, -1, 22, "STAGE022"},
     {"Veskbox3Answer", "Box3", 4, 109, 106, 24, "STAGE024"},
-    {"Veskbox4Answer", "Box4", 3, 108, 117, 107, "STAGE107"},
+    {"Veskbox4Answer", "Box4", 3, 108, -1, 107, "STAGE107"},
 };
 
 std::string lock_name(const ::testing::TestParamInfo<LockCase>& info) { return info.param.type; }

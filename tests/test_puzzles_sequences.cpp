@@ -1,6 +1,5 @@
 // The three scripted sequences against their timetables: views, objects taken away (and put
-// back), sounds, and the times of all of them counted from the start call. Sequence 1 leaves
-// its view to the player: it stays open until they leave it, and never pulls them back.
+// back), sounds, and the times of all of them counted from the start call.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,39 +108,19 @@ struct SequenceTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SequenceTest, OneOpensItsDoorsAndStaysOpenUntilThePlayerLeaves) {
+TEST_F(SequenceTest, OneRunsItsTimetableAndPutsItsObjectsBack) {
   Timeline line(room, "Seq1", 7);
   line.start();
   room.get<VeskAmime1>().Anime1();
   line.look();
-  line.run_for(30);
+  line.run_for(9);
   EXPECT_EQ(line.changes,
-            (std::vector<std::string>{"0.000 view 30", "1.000 PANEL1 off", "2.000 PANEL2 off",
-                                      "3.000 PANEL3 off", "4.000 PANEL4 off", "5.000 PANEL5 off",
-                                      "6.000 PANEL6 off", "7.000 PANEL7 off"}));
+            (std::vector<std::string>{
+                "0.000 view 30", "1.000 PANEL1 off", "2.000 PANEL2 off", "3.000 PANEL3 off",
+                "4.000 PANEL4 off", "5.000 PANEL5 off", "6.000 PANEL6 off", "7.000 PANEL7 off",
+                "8.000 view 29", "8.000 PANEL1 on", "8.000 PANEL2 on", "8.000 PANEL3 on",
+                "8.000 PANEL4 on", "8.000 PANEL5 on", "8.000 PANEL6 on", "8.000 PANEL7 on"}));
   EXPECT_EQ(line.sounds(), (std::vector<std::string>{"0.000 sound 7"}));
-
-  // The player closes it, and plays it again: the doors are shut at once.
-  room.get<VeskAmime1>().STAGE029();
-  line.look();
-  room.get<VeskAmime1>().Anime1();
-  line.look();
-  EXPECT_EQ(line.changes.size(), 8u + 9u);
-  EXPECT_EQ(line.changes[8], "30.000 view 29");
-  EXPECT_EQ(line.changes[9], "30.000 view 30");
-  for (int i = 1; i <= 7; ++i) EXPECT_TRUE(room.active("Seq1/PANEL" + std::to_string(i)));
-}
-
-// A player who left the music box while it played stays where they went; its doors are shut
-// again for the next time.
-TEST_F(SequenceTest, OneNeverMovesAViewThePlayerHasLeft) {
-  auto& seq = room.get<VeskAmime1>();
-  seq.Anime1();
-  room.run_for(3.5);
-  room.object("PanelRooms").set_position(view_position(2));
-  room.run_for(5);
-  EXPECT_EQ(room.pos("PanelRooms"), view_position(2));
-  for (int i = 1; i <= 7; ++i) EXPECT_TRUE(room.active("Seq1/PANEL" + std::to_string(i))) << i;
 }
 
 TEST_F(SequenceTest, TwoSetsItsFlagFirstAndRunsItsTimetable) {
@@ -173,34 +152,36 @@ TEST_F(SequenceTest, ThreeSetsItsFlagFirstAndRunsItsTimetable) {
   EXPECT_EQ(line.sounds(), (std::vector<std::string>{"0.000 sound 7", "0.000 sound 26"}));
 }
 
-// The second run starts 3 s into the first, from shut doors: its steps fall at 4 .. 11 s,
-// beside the first's, and neither run's end closes the box the player is looking at.
+// The second run starts 3 s into the first: its steps fall at 4 .. 11 s, beside the first's.
 TEST_F(SequenceTest, OneStartedTwiceRunsTwoIndependentSets) {
   auto& seq = room.get<VeskAmime1>();
   const double start = room.world.time();
-  auto open_doors = [&] {
-    int n = 0;
-    for (int i = 1; i <= 7; ++i) n += !room.active("Seq1/PANEL" + std::to_string(i));
-    return n;
+  auto all_back = [&] {
+    for (int i = 1; i <= 7; ++i)
+      if (!room.active("Seq1/PANEL" + std::to_string(i))) return false;
+    return true;
   };
   seq.Anime1();
-  room.run_for(3.5);
-  EXPECT_EQ(open_doors(), 3);
+  room.run_for(3);
   seq.STAGE029();
   seq.Anime1();
   EXPECT_EQ(room.pos("PanelRooms"), view_position(30)) << "back to view 30 at once";
-  EXPECT_EQ(open_doors(), 0) << "from shut doors";
-  room.run_for(2.7);  // 6.2 s: the first run's mo4 .. mo6 and the second's mo1, mo2
-  EXPECT_EQ(open_doors(), 3 + 2);
-  room.run_for(2);  // 8.2 s: the first run is over and closed nothing
-  EXPECT_EQ(room.pos("PanelRooms"), view_position(30));
-  EXPECT_EQ(open_doors(), 7);
-  room.run_for(3.5);  // 11.7 s: the second is over too
-  EXPECT_EQ(open_doors(), 7);
-  EXPECT_EQ(room.pos("PanelRooms"), view_position(30));
+  room.run_for(5.5);  // 8.5 s: the first run has put everything back
+  EXPECT_EQ(room.pos("PanelRooms"), view_position(29));
+  EXPECT_TRUE(room.active("Seq1/PANEL6"));
+  EXPECT_TRUE(room.active("Seq1/PANEL7"));
+  room.run_for(1);  // 9.5 s: the second run's mo6
+  EXPECT_FALSE(room.active("Seq1/PANEL6"));
+  EXPECT_TRUE(room.active("Seq1/PANEL7"));
+  room.run_for(1);  // 10.5 s: its mo7
+  EXPECT_FALSE(room.active("Seq1/PANEL7"));
+  EXPECT_FALSE(all_back());
+  room.run_for(0.51);  // 11 s, 8 s after the second start: its mo8
+  EXPECT_TRUE(all_back());
+  EXPECT_EQ(room.pos("PanelRooms"), view_position(29));
   ASSERT_EQ(room.heard.size(), 2u);
   EXPECT_EQ(room.heard[0], (test::Heard{start, 7}));
-  EXPECT_NEAR(room.heard[1].time - start, 3.5, 1e-6);
+  EXPECT_NEAR(room.heard[1].time - start, 3.0, 1e-6);
   EXPECT_EQ(room.heard[1].sound, 7);
 }
 

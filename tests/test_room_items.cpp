@@ -60,7 +60,7 @@ const ItemCase kItems[] = {
     {"Item1use3vesk", {1, 11, 79}, {}, {}, {4}, 100, kNoCloseup, {}},
     {"Item2use1vesk", {12, 80}, {}, {}, {4}, 103, kNoCloseup, {}},
     {"Item3use1vesk", {13, 81}, {}, {}, {12}, 29, kNoCloseup, {}},
-    {"Item4use1vesk", {14, 82}, {118}, {}, {1}, 6, kNoCloseup, {}},
+    {"Item4use1vesk", {14, 82}, {}, {}, {1}, 6, kNoCloseup, {}},
     {"Item4use2vesk", {14, 82}, {105}, {}, {1}, 12, kNoCloseup, {}},
     {"Item4use3vesk", {14, 82}, {109}, {}, {20}, 73, kNoCloseup, {}},
     {"Item5use1vesk", {5, 6, 15, 83, 84}, {87, 9, 25, 26}, {15}, {1}, kNoView, cu(9, 1), {5}},

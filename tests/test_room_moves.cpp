@@ -104,14 +104,6 @@ const MoveCase kMoves[] = {
     {"Idou23vesk", {}, 112, kNoCloseup, {}, {}},
     {"Idou24vesk", {114}, 90, kNoCloseup, {}, {}},
     {"Idou24vesk", {}, kNoView, kNoCloseup, {}, {}},
-    {"Idou25vesk", {116}, 22, kNoCloseup, {}, {}},
-    {"Idou25vesk", {}, 19, kNoCloseup, {}, {}},
-    {"Idou26vesk", {115}, 17, kNoCloseup, {}, {}},
-    {"Idou26vesk", {}, 21, kNoCloseup, {}, {}},
-    {"Idou27vesk", {117}, 107, kNoCloseup, {}, {}},
-    {"Idou27vesk", {}, 105, kNoCloseup, {}, {}},
-    {"Idou28vesk", {118}, 6, kNoCloseup, {}, {}},
-    {"Idou28vesk", {}, kNoView, kNoCloseup, {}, {}},
 };
 
 class RoomMove : public ::testing::TestWithParam<MoveCase> {};
@@ -144,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(AllMoves, RoomMove, ::testing::ValuesIn(kMoves), case_n
 
 TEST(RoomMoves, EveryMoveIsInTheTable) {
   std::vector<std::string> ops{"LRbox1vesk"};
-  for (int i = 1; i <= 28; ++i) {
+  for (int i = 1; i <= 24; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, i == 6 || i == 10 ? "Idou%02dquil" : "Idou%02dvesk", i);
     ops.push_back(name);

@@ -27,6 +27,8 @@ import os
 import random
 import sys
 
+from written_flags import refusal
+
 # A view panel, in canvas units (the canvas is 1080 x 1920; the panel sits under the top bar
 # and above the inventory bar).
 W, H = 1080, 1120
@@ -1214,6 +1216,11 @@ def seed_cabinet(sealed=True, drawer_out=False, blade=True, interior=True):
     return out
 
 
+def sealed_drawer():
+    """The seed cabinet's sealed drawer alone, as it lies over the unsealed cabinet."""
+    return wax_seal(*cabinet_drawer_rect(*SEAL_DRAWER))
+
+
 def wax_seal(dx, dy, dw, dh):
     """The sealed drawer: a red cord across its front, knotted under a big blob of red wax
     stamped with a star, so that it reads as sealed from across the room."""
@@ -1738,8 +1745,15 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
             R(x + 50, y + h + 6, 100, 20, IRON_D, rx=4), R(x + 84, y + h + 26, 32, 44, IRON, rx=4),
             R(x + 60, y + h + 66, 80, 12, IRON_D, rx=4)]
     if guard:
-        out += [R(x + 40, y + h + 4, 120, 66, IRON_D, rx=8)] + [
-            C(x + 58 + k * 21, y + h + 37, 5, "#222", st="none") for k in range(5)]
+        # the burner itself shows through the guard's bars: a brass nozzle, its wick cold
+        out += [R(x + 40, y + h + 4, 120, 66, "#1d2226", rx=8),
+                E(x + 100, y + h + 58, 34, 8, BRASS_D, sw=lw(0.5)),
+                R(x + 88, y + h + 26, 24, 32, BRASS, rx=4, sw=lw(0.6)),
+                E(x + 100, y + h + 26, 14, 5, BRASS_D, sw=lw(0.5)),
+                L(x + 100, y + h + 24, x + 100, y + h + 16, "#3a3a3a", lw(1.6))] + [
+            L(x + 54 + k * 23, y + h + 8, x + 54 + k * 23, y + h + 66, IRON_L, lw(1.1))
+            for k in range(5)] + [R(x + 40, y + h + 4, 120, 66, "none", st=IRON_L, sw=lw(1.2),
+                                    rx=8)]
     elif burner_lit:
         out += [glow(x + 100, y + h + 30, 60, "#7fb7ff", 0.6),
                 P("M%d %d c-10 -10 -8 -24 0 -34 c8 10 10 24 0 34 z" % (x + 100, y + h + 26),
@@ -1759,11 +1773,30 @@ def iron_cabinet(frozen=False, burner_lit=False, open_=False, lever_down=False, 
 
 
 def burner_lit_guarded():
-    """The burner behind its guard, lit again: a blue glow through the grille."""
+    """The burner behind its guard, lit again: a blue flame on its nozzle, glowing through the
+    bars."""
     x, y, w, h = CABINET3
     return [mark("burnerlit", x + 40, y + h + 4, 120, 66),
-            glow(x + 100, y + h + 37, 80, "#7fb7ff", 0.55)] + [
-        C(x + 58 + k * 21, y + h + 37, 5, "#7fb7ff", st="none") for k in range(5)]
+            glow(x + 100, y + h + 30, 80, "#7fb7ff", 0.55),
+            P("M%d %d c-12 -8 -10 -22 0 -34 c10 12 12 26 0 34 z" % (x + 100, y + h + 26),
+              "#7fb7ff", sw=lw(0.6)),
+            P("M%d %d c-5 -4 -4 -10 0 -16 c4 6 5 12 0 16 z" % (x + 100, y + h + 24), WHITE,
+              st="none", op=0.8)] + [
+        L(x + 54 + k * 23, y + h + 8, x + 54 + k * 23, y + h + 66, IRON_L, lw(1.1))
+        for k in range(5)]
+
+
+def cabinet_frozen_on_wall():
+    """The switch cabinet under ice, as its close-up (71) shows it until the burner is lit."""
+    return iron_cabinet(frozen=True, guard=True)
+
+
+def hatch_lit():
+    """The low hatch with the lantern in hand: its light shows the dark opening's beam."""
+    return [mark("hatchlit", 790, 736, 132, 126), R(790, 736, 132, 126, "#3b2a16", rx=4),
+            glow(856, 800, 84, "#ffd27a", 0.75),
+            R(798, 776, 116, 22, "#8a6a44", rx=3, st="none")] + [
+        L(812 + k * 13, 780, 812 + k * 13, 794, "#f3e2bf", lw(0.9)) for k in range(7)]
 
 
 def cabinet_open_on_wall():
@@ -1828,8 +1861,14 @@ def plant_shelf(drawer_out=False, magnifier=True):
             else:
                 for j in range(5):
                     out.append(E(px - 16 + j * 8, sy - 68, 5, 16, "#8ac28a", sw=lw(0.5)))
+    return out + shelf_drawer(drawer_out, magnifier)
+
+
+def shelf_drawer(drawer_out=False, magnifier=True):
+    """The drawer under the plant shelves' bottom shelf."""
+    x, y, w, h = SHELVES
     dx, dy, dw = x + 30, 800, 160
-    out.append(mark("shelfdrawer", dx, dy, dw, 50))
+    out = [mark("shelfdrawer", dx, dy, dw, 50)]
     if drawer_out:
         out += [R(dx, dy, dw, 50, "#2a1a10"), PG([(dx - 10, dy + 10), (dx + dw + 10, dy + 10),
                                                   (dx + dw + 26, dy + 70), (dx - 26, dy + 70)],
@@ -2337,9 +2376,11 @@ def music_lid():
 
 MUSIC_DOORS = [(540 + 300 * math.cos(math.radians(-90 + i * 60)),
                 560 + 300 * math.sin(math.radians(-90 + i * 60))) for i in range(6)] + [(540, 560)]
-# What each little door hides, in the order the doors open (PANEL1 .. PANEL7).
-MUSIC_DOOR_CONTENT = [("blue", "7"), ("moon", None), ("red", "3"), ("yellow", "9"),
-                      ("snow", None), ("white", "1"), ("starbell", None)]
+# What each little door hides, in the order the doors open (PANEL1 .. PANEL7, one a second,
+# all shut again at 8 s). The four flowers come first, in the order of the locker's dials, so
+# the order they open in is the combination and each pair stays in sight 4 to 7 seconds.
+MUSIC_DOOR_CONTENT = [("red", "3"), ("yellow", "9"), ("blue", "7"), ("white", "1"),
+                      ("moon", None), ("snow", None), ("starbell", None)]
 
 
 def music_door_picture(cx, cy, content):
@@ -2347,7 +2388,8 @@ def music_door_picture(cx, cy, content):
     if dig is None:
         kw = {"color": "#7aa6d6"} if name == "snow" else {}
         return [sym(name, cx, cy, 130, **kw)]
-    return [sym(name, cx, cy - 40, 100), number(dig, cx, cy + 6, 76, INK, 0.15)]
+    # large enough to read at a glance on the narrowest phones: the digit is 32 dp tall there
+    return [sym(name, cx, cy - 50, 96), number(dig, cx, cy - 2, 96, INK, 0.16)]
 
 
 def music_petal(i):
@@ -2728,16 +2770,18 @@ def grown(rect, least=MIN_HIT):
     return (x, y, w, h)
 
 
-def ctl(kind, op, rect, obj=None):
+def ctl(kind, op, rect, obj=None, shown_by=None):
     """A control; `obj` names the drawn object it acts on (a mark of the view's drawing). With
-    no rectangle it is fitted to that object once the view is drawn."""
+    no rectangle it is fitted to that object once the view is drawn. `shown_by` names the
+    State whose overlays it goes with: it is there only while they are drawn, over the
+    control the view has for the other state."""
     if rect is not None:
         rect = tuple(int(round(v)) for v in (rect if kind in NAV_KINDS else grown(rect)))
-    return {"kind": kind, "op": op, "rect": rect, "obj": obj}
+    return {"kind": kind, "op": op, "rect": rect, "obj": obj, "shown_by": shown_by}
 
 
-def zoom(target, rect, obj=None):
-    return ctl("zoom", stage(target), rect, obj)
+def zoom(target, rect, obj=None, shown_by=None):
+    return ctl("zoom", stage(target), rect, obj, shown_by)
 
 
 def move(name, rect, kind="move", obj=None):
@@ -2880,16 +2924,20 @@ def build_views():
     # --- potting room, east wall: the workbench ----------------------------------------------
     view(2, P_, "Potting room, east wall: workbench with seed box and music box, wall locker",
          wall_east,
-         walls(1, 3) + [move("Idou25vesk", (126, 126, 288, 318), obj="locker"),
+         walls(1, 3) + [zoom(19, (126, 126, 288, 318), obj="locker"),
+                        zoom(22, (126, 126, 288, 318), obj="locker", shown_by="LockerOpen"),
                         zoom(31, (450, 180, 160, 250)), zoom(59, (665, 213, 160, 144)),
                         zoom(53, (828, 218, 144, 144)), move("Idou22vesk", None, obj="seedbox"),
                         zoom(28, None, obj="musicbox"), zoom(27, (768, 790, 144, 144)),
                         zoom(51, (590, 743, 180, 144)), zoom(163, (170, 738, 230, 144))])
-    # Opened things stay drawn open on every view of their wall; the flag-dependent views
-    # behind them draw their own state.
-    STATES.append(State("LockerOpen", "open_locker", "east", lambda: locker(True), 116,
-                        "shown from flag 116: the wall locker open", "the wall locker open",
-                        after=True, baked=(20, 22, 23)))
+    # Nothing records that a lock was opened; what was inside it being taken does, and only an
+    # open lock lets the player reach it. So from then on the thing is drawn open on every view
+    # of its wall, and its tap goes straight inside; before, it is drawn shut (a lock opened
+    # and left swings shut again) and its tap goes to the dials. The flag-dependent views
+    # behind it draw their own state.
+    STATES.append(State("LockerOpen", "open_locker", "east", lambda: locker(True), 82,
+                        "shown from flag 82: the lantern taken, the wall locker left open",
+                        "the wall locker open", after=True, baked=(20, 22, 23)))
     STATES.append(State("SeedBoxOpen", "open_seedbox", "east", seed_box_open_on_wall, 85,
                         "shown from flag 85: the seed box's lid slid away, the crank taken",
                         "the seed box open and empty", after=True,
@@ -2971,7 +3019,9 @@ def build_views():
          walls(2, 8) + [zoom(166, (490, 884, 144, 144)), zoom(61, (30, 233, 150, 144)),
                         zoom(60, (432, 160, 146, 180)),
                         zoom(99, (190, 140, 240, 230), obj="note"),
-                        move("Idou26vesk", (640, 66, 240, 208), obj="weatherbox"),
+                        zoom(21, (640, 66, 240, 208), obj="weatherbox"),
+                        zoom(17, (640, 66, 240, 208), obj="weatherbox",
+                             shown_by="WeatherBoxOpen"),
                         move("Idou16vesk", (168, 384, 426, 496), obj="desk"),
                         move("Idou03vesk", (596, 276, 316, 604), obj="cabinet")])
     view(99, P_, "Maren's note, scribbled all over in red", lambda: note_view(False),
@@ -2984,9 +3034,21 @@ def build_views():
     detail(184, P_, "The Starbell in the photograph, in bloom", wall_south, 536, 266, 12, 60)
     lock_view(21, P_, "The weather box's lock: three dials under a thermometer, a drop and a "
               "pinwheel", "weather", "Veskbox1Answer", 3)
-    STATES.append(State("WeatherBoxOpen", "open_weatherbox", "south", lambda: weather_box(True),
-                        115, "shown from flag 115: the weather box open", "the weather box open",
-                        after=True, baked=(15, 17, 18)))
+    STATES.append(State("WeatherBoxOpen", "open_weatherbox", "south",
+                        lambda: weather_box(True, "empty"), 78,
+                        "shown from flag 78: the brass key taken, the weather box left open",
+                        "the weather box and its inner door open, the hook empty", after=True,
+                        baked=(15, 18)))
+    # The desk once the brass key has opened it, and the seed cabinet's seal until the lantern
+    # melts it: drawn on every view of the wall as its close-ups show them.
+    STATES.append(State("DeskOpen", "open_desk", "south", lambda: rolltop_desk("open"), 112,
+                        "shown from flag 112: the roll-top desk unlocked and open",
+                        "the roll-top desk open", after=True,
+                        baked=(76, 77, 78, 136, 137, 138, 183)))
+    STATES.append(State("WaxSeal", "wax_seal", "south", sealed_drawer, 105,
+                        "hidden from flag 105: the seal melted",
+                        "the seed cabinet's drawer tied and sealed with red wax",
+                        baked=(5, 7, 10, 11, 12)))
     c = Cam(760, 175, 3.3)
     cam_view(17, P_, "The weather box, open: a little inner door",
              lambda: wall_south(wb_open=True), c,
@@ -3065,9 +3127,12 @@ def build_views():
          walls(3, 1) + [zoom(9, (168, 420, 144, 290)), zoom(168, (710, 140, 200, 230)),
                         zoom(64, (774, 912, 144, 144)), zoom(46, (90, 928, 290, 144)),
                         zoom(40, (326, 166, 308, 718), obj="arch"),
-                        move("Item4use1vesk+MovesVesk.Idou28vesk", (736, 706, 212, 184), "use",
-                             obj="hatch"),
+                        move("Item4use1vesk", (736, 706, 212, 184), "use", obj="hatch"),
                         move("Idou19vesk", (364, 914, 372, 162), obj="trapdoor")])
+    # The lantern in hand lights the low hatch (nothing records that it once did).
+    STATES.append(State("HatchLit", "lit_hatch", "west", hatch_lit, 14,
+                        "shown from flag 14: the lantern in hand lights the low hatch",
+                        "the low hatch lit from inside", after=True))
     STATES.append(State("Kesi7", "kesi7_trapdoor_open", "west", lambda: trapdoor(True), 114,
                         "inactive at first, shown from flag 114: trapdoor open",
                         "the trapdoor open, its lid up", after=True))
@@ -3172,6 +3237,10 @@ def build_views():
                         "shown from flag 106: the switch cabinet open, its lever pulled",
                         "the switch cabinet open, the lever down, the meters lit", after=True,
                         baked=(24, 35, 36, 71, 72)))
+    STATES.append(State("CabinetFrozen", "frozen_cabinet", "stove", cabinet_frozen_on_wall, 109,
+                        "hidden from flag 109: the burner lit, the cabinet thawed",
+                        "the switch cabinet under ice, its burner cold",
+                        baked=(24, 35, 36, 71, 72, 73)))
     c = Cam(480, 560, 1.7)
     cam_view(82, H_, "The stove: its coal hopper empty, the firebox cold",
              lambda: wall_stove(hopper_full=False, burning=False), c,
@@ -3282,6 +3351,11 @@ def build_views():
     cam_view(63, H_, "The shelf drawer, empty", lambda: glass_backdrop("b3") +
              plant_shelf(True, False), c, [back(57)], note="Idou13vesk, flag 80 set; Item2get1vesk",
              wall="arch")
+    STATES.append(State("ShelfDrawerOpen", "open_shelfdrawer", "arch",
+                        lambda: shelf_drawer(True, False), 80,
+                        "shown from flag 80: the magnifier taken, its drawer left out",
+                        "the shelf drawer pulled out, empty", after=True,
+                        baked=(56, 63, 150, 200)))
     detail(149, H_, "A pot of leafy seedlings", wall_arch, 216, 340, 5, 57, [(199, 216, 322)])
     detail(199, H_, "Two new leaves, curled against the cold", wall_arch, 216, 322, 10, 149)
     detail(150, H_, "A pot of succulents", wall_arch, 356, 694, 5, 57, [(200, 356, 690)])
@@ -3301,7 +3375,8 @@ def build_views():
                           zoom(58, (730, 300, 182, 580)),
                           zoom(45, None, obj="vent44"),
                           move("Idou06quil", None, obj="winch"),
-                          move("Idou27vesk", None, obj="starbox")])
+                          zoom(105, None, obj="starbox"),
+                          zoom(107, None, obj="starbox", shown_by="StarBoxOpen")])
     # Until the vent is open, Kesi2 shuts it (here and on the roof) and hangs a frond over the
     # winch, which the close-ups 32, 33 and 34 show in each state.
     STATES.append(State("Kesi2", "kesi2_vent_closed", "winch", winch_wall_shut, 108,
@@ -3323,9 +3398,9 @@ def build_views():
              note="Idou06quil, flags 107 and 108 set; Idou07vesk", wall="winch")
     lock_view(105, H_, "The star box's lock: three dials under a leaf, a fish and a bell",
               "star", "Veskbox4Answer", 44)
-    STATES.append(State("StarBoxOpen", "open_starbox", "winch", lambda: [star_box(True)], 117,
-                        "shown from flag 117: the star box open", "the star box open",
-                        after=True, baked=(106, 107, 108)))
+    STATES.append(State("StarBoxOpen", "open_starbox", "winch", lambda: [star_box(True)], 84,
+                        "shown from flag 84: the key bow taken, the star box left open",
+                        "the star box open", after=True, baked=(106, 107, 108)))
     c = Cam(STARBOX_DX + 540, 560, 3)
     cam_view(107, H_, "The star box, open: a red velvet lid inside",
              lambda: wall_winch(box_open=True), c,
@@ -3432,15 +3507,14 @@ OP_TARGETS = {
     "Idou13vesk": [63, 56], "Idou14vesk": [67, 66, 65], "Idou15vesk": [73, 71],
     "Idou16vesk": [78, 77], "Idou17vesk": [81, 80], "Idou18vesk": [83, 82], "Idou19vesk": [89, 87],
     "Idou20vesk": [91], "Idou21vesk": [108, 106], "Idou22vesk": [111, 110],
-    "Idou23vesk": [119, 112], "Idou24vesk": [90], "Idou25vesk": [22, 19],
-    "Idou26vesk": [17, 21], "Idou27vesk": [107, 105], "Idou28vesk": [6],
+    "Idou23vesk": [119, 112], "Idou24vesk": [90],
     "Item1get1vesk": [18], "Item2get1vesk": [63], "Item3get1vesk": [111], "Item4get1vesk": [23],
     "Item5get1vesk": [7], "Item6get1vesk": [108], "Item7get1vesk": [119], "Item8get1vesk": [70],
     "Item10get1vesk": [81], "Item1use1vesk": [76], "Item1use2vesk": [88, 89],
     "Item1use3vesk": [100], "Item2use1vesk": [103], "Item3use1vesk": [29],
     "Item4use1vesk": [6, 4], "Item4use2vesk": [12, 10], "Item4use3vesk": [73],
     "Item7use1vesk": [33], "Item8use1vesk": [83],
-    "VeskAmime1.Anime1": [30], "VeskAmime2.Anime1": [84, 83], "VeskAmime3.Anime3": [96, 90],
+    "VeskAmime1.Anime1": [30, 29], "VeskAmime2.Anime1": [84, 83], "VeskAmime3.Anime3": [96, 90],
     "Veskbox1Answer.AnswerButton": [17], "Veskbox2Answer.AnswerButton": [22],
     "Veskbox3Answer.AnswerButton": [24], "Veskbox4Answer.AnswerButton": [107],
 }
@@ -3608,8 +3682,10 @@ def check_controls(where, controls, marks, needed):
             problems.append("%s: %s, which the walkthrough needs, covers no drawn %s" % (
                 where, c["op"], c["obj"] or "object of its own"))
             continue
+        # a control that goes with another state's overlays is never there at the same time
         above = [n["rect"] for n in nav] + [o["rect"] for o in controls[i + 1:]
-                                            if o["kind"] not in NAV_KINDS and o["rect"]]
+                                            if o["kind"] not in NAV_KINDS and o["rect"] and
+                                            o.get("shown_by") == c.get("shown_by")]
         # every part of the object a finger could reach must answer, and answer this control
         for px, py in samples(boxes):
             if any(inside(px, py, n["rect"]) for n in nav):
@@ -3675,6 +3751,19 @@ def draw_views():
                 marks_of[n].setdefault(name, []).extend(boxes)
             pictures["room/%s_v%03d.svg" % (st.stem, n)] = text
             STATE_VIEWS.setdefault(st.obj, []).append((n, st))
+    for st in STATES:
+        why = refusal("overlay object %s" % st.obj, st.flag)
+        if why:
+            problems.append(why)
+    for n, v in sorted(VIEWS.items()):
+        for c in v.controls:
+            if not c.get("shown_by"):
+                continue
+            st = next((s for s in STATES if s.obj == c["shown_by"]), None)
+            if st is None or not st.after or \
+                    not any(e[0] == n for e in STATE_VIEWS.get(st.obj, [])):
+                problems.append("view %d: %s goes with %s, which draws nothing here from its "
+                                "flag on" % (n, c["op"], c["shown_by"]))
     needed = walkthrough_ops()
     for n, v in sorted(VIEWS.items()):
         problems += check_controls("view %d" % n, v.controls, marks_of[n], needed.get(n, set()))
@@ -3696,12 +3785,14 @@ def panel_rect(r):
 
 def views_tsv():
     rows = ["# One row per control of a room view. x, y: the control's centre relative to its "
-            "view panel's centre (canvas units, y down); w, h: its size. The panel is 1080 x 1120.",
-            "view\tkind\toperation\tx\ty\tw\th"]
+            "view panel's centre (canvas units, y down); w, h: its size. The panel is 1080 x 1120. "
+            "shown_by: the overlay object (overlays.tsv) the control goes with, there only while "
+            "that object is shown; empty for a control that is always there.",
+            "view\tkind\toperation\tx\ty\tw\th\tshown_by"]
     for n, v in sorted(VIEWS.items()):
         for c in v.controls:
-            rows.append("%d\t%s\t%s\t%d\t%d\t%d\t%d" % ((n, c["kind"], c["op"]) +
-                                                        panel_rect(c["rect"])))
+            rows.append("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s" % (
+                (n, c["kind"], c["op"]) + panel_rect(c["rect"]) + (c["shown_by"] or "",)))
     return "\n".join(rows) + "\n"
 
 
@@ -3747,6 +3838,8 @@ def design_table():
                              for p in op.split("+"))
             short = short.replace("STAGE", "→")
             short = short.replace("→0", "→").replace("→0", "→")
+            if c.get("shown_by"):
+                short += " (while %s is shown)" % c["shown_by"]
             parts.append("%s %s" % (c["kind"], short))
         over = view_overlays(n)
         note = "; ".join(p for p in (v.note, "overlays: " + ", ".join(over) if over else "") if p)
@@ -4079,9 +4172,9 @@ def _walk():
         # 1 the winding key in the seed box's groove
         (2, M + "Idou22vesk"), (110, M + "Item3get1vesk"),
         # 2 the music box
-        (2, st(28)), (28, M + "Item3use1vesk"), (29, "VeskAmime1.Anime1"), (30, st(29)),
+        (2, st(28)), (28, M + "Item3use1vesk"), (29, "VeskAmime1.Anime1"),
         # 3 the wall locker and the lantern
-        (2, M + "Idou25vesk"), (22, M + "Idou05vesk"), (20, M + "Item4get1vesk"),
+        (2, st(19)), (22, M + "Idou05vesk"), (20, M + "Item4get1vesk"),
         # 4 the low hatch by lantern light
         (8, M + "Item4use1vesk"),
         # 5 the wax seal and the key blade
@@ -4095,7 +4188,7 @@ def _walk():
         # 8 the meters through it
         (36, M + "Item2use1vesk"),
         # 9 the weather box and the brass key
-        (42, st(2)), (3, M + "Idou26vesk"), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
+        (42, st(2)), (3, st(21)), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
         # 10 the desk and the journal
         (3, M + "Idou16vesk"), (77, M + "Item1use1vesk"), (76, M + "Idou17vesk"),
         (80, M + "Item10get1vesk"),
@@ -4105,7 +4198,7 @@ def _walk():
         (44, M + "Idou06quil"), (32, M + "Item7use1vesk"), (33, M + "Idou07vesk"),
         (45, M + "Idou11vesk"),
         # 13 the star box and the key bow
-        (44, M + "Idou27vesk"), (107, M + "Idou21vesk"), (106, M + "Item6get1vesk"),
+        (44, st(105)), (107, M + "Idou21vesk"), (106, M + "Item6get1vesk"),
         # 14 the journal key, the journal, the blue key
         ("ITEM5_1", M + "Item6use1vesk"), ("ITEM10_1", M + "Item9use1vesk"),
         ("ITEM10_2", M + "Idou01vesk"), ("ITEM10_3", M + "Item1get2vesk"),

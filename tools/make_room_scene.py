@@ -21,6 +21,8 @@ import os
 import re
 import sys
 
+from written_flags import refusal
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DOCS = os.path.join(ROOT, "docs")
 OUT = os.path.join(ROOT, "content", "scenes", "room")
@@ -113,7 +115,8 @@ def control_name(row, used):
 
 def emit_control(out, ind, row, name):
     pad = "  " * ind
-    out.append("%sobject %s" % (pad, name))
+    shown_by = row.get("shown_by") or ""
+    out.append("%sobject %s%s" % (pad, name, " inactive" if shown_by in STARTS_INACTIVE else ""))
     out.append("%s  pos %s %s" % (pad, fmt(row["x"]), fmt(row["y"])))
     out.append("%s  size %s %s" % (pad, fmt(row["w"]), fmt(row["h"])))
     pic = PICTURES.get(row["kind"])
@@ -146,6 +149,9 @@ def views_scene(views, overlays, combos):
     for r in overlays:
         if r["layer"] == "strip":
             strip.setdefault(r["object"], []).append(r)
+            why = refusal("overlays.tsv: %s" % r["object"], int(r["flag"]))
+            if why:
+                sys.exit(why)
             rule = (int(r["flag"]), r["drawn"])
             if follows.setdefault(r["object"], rule) != rule:
                 sys.exit("overlays.tsv: %s follows two flags" % r["object"])
@@ -167,6 +173,7 @@ def views_scene(views, overlays, combos):
         "  size %d %d" % (PANEL_W, PANEL_H),
     ]]
     head = len(out)
+    goes_with = {}  # object -> the controls that are there only while it is shown
     for n in range(1, VIEW_COUNT + 1):
         out.append("  object View%03d" % n)
         out.append("    pos %d 0" % ((n - 1) * STEP))
@@ -205,7 +212,13 @@ def views_scene(views, overlays, combos):
                 continue
             if r["kind"] in NAV_KINDS:
                 continue
-            emit_control(out, 2, r, control_name(r, used))
+            name = control_name(r, used)
+            if r.get("shown_by"):
+                if r["shown_by"] not in follows or r["shown_by"] in IMAGE_DEL_OBJECTS:
+                    sys.exit("views.tsv: view %d: %s goes with %s, which no FlagShowVesk "
+                             "follows" % (n, r["operation"], r["shown_by"]))
+                goes_with.setdefault(r["shown_by"], []).append("View%03d/%s" % (n, name))
+            emit_control(out, 2, r, name)
         for comp, lrows in locks.items():
             box = comp[: -len("Answer")]
             dials = [r for r in lrows if r["kind"] == "dial"]
@@ -243,7 +256,8 @@ def views_scene(views, overlays, combos):
         out.append("  object Follow%s" % obj)
         out.append("    component FlagShowVesk")
         out.append("      flag = %d" % flag)
-        out.append("      %s = [@%s]" % ("shown" if drawn == "after" else "hidden", obj))
+        refs = ", ".join("@" + o for o in [obj] + goes_with.get(obj, []))
+        out.append("      %s = [%s]" % ("shown" if drawn == "after" else "hidden", refs))
     return "\n".join(out) + "\n"
 
 

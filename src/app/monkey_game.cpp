@@ -10,6 +10,10 @@
 #include "engine/world.h"
 #include "game/core/vesk_flag_manager.h"
 #include "game/puzzles/dial_lock.h"
+#include "game/puzzles/veskbox1_answer.h"
+#include "game/puzzles/veskbox2_answer.h"
+#include "game/puzzles/veskbox3_answer.h"
+#include "game/puzzles/veskbox4_answer.h"
 
 namespace vesk {
 namespace {
@@ -29,6 +33,7 @@ int number_after(std::string_view name, std::string_view prefix) {
 // The progress flags as the pull of the controls reads them.
 struct Progress {
   const veskFlagManager* flags = nullptr;
+  std::span<const int> lock_views;  // the views of the locks whose guard is met
   bool set(int flag) const { return flags && flag >= 0 && flags->flags[flag]; }
   bool selected(int item) const {
     return item >= 1 && item <= kSlots && set(kFirstSelectionFlag + item - 1);
@@ -68,7 +73,13 @@ long op_pull(const Binding& b, const Progress& progress, const std::vector<int>&
     }
     // Doors and passages (Idou) lead on more often than turning round within a view.
     if (op.starts_with("Idou") || op.starts_with("KAGI")) return 30;
-    if (op.starts_with("STAGE")) return 20;
+    // The way to a lock that can open pulls like the pick-up behind it: nothing remembers that
+    // a lock was opened, so a player who left it before taking what it held goes through its
+    // dials again.
+    if (op.starts_with("STAGE")) {
+      const auto& views = progress.lock_views;
+      return std::find(views.begin(), views.end(), b.op->extra) != views.end() ? 300 : 20;
+    }
     return 5;
   }
   if (type.starts_with("VeskAmime")) return 60;
@@ -97,9 +108,26 @@ long op_pull(const Binding& b, const Progress& progress, const std::vector<int>&
 
 const UiButton* button_of(const Object* o) { return o ? o->get<UiButton>() : nullptr; }
 
+// The view a lock's dials lie on ("View019" holds lock 2's), once its guard is met.
+void add_lock_view(const DialLock* lock, const veskFlagManager* flags, std::vector<int>& out) {
+  if (!lock || !lock->object().parent()) return;
+  const int guard = lock->design().guard;
+  if (guard != kNoLockFlag && !(flags && flags->flags[guard])) return;
+  if (const int view = number_after(lock->object().parent()->name(), "View"); view > 0)
+    out.push_back(view);
+}
+
 void weigh(std::span<Object* const> controls, std::span<long> weights) {
   if (controls.empty()) return;
-  const Progress progress{controls.front()->world().find<veskFlagManager>()};
+  const World& world = controls.front()->world();
+  const veskFlagManager* flags = world.find<veskFlagManager>();
+  static thread_local std::vector<int> lock_views;
+  lock_views.clear();
+  add_lock_view(world.find<Veskbox1Answer>(), flags, lock_views);
+  add_lock_view(world.find<Veskbox2Answer>(), flags, lock_views);
+  add_lock_view(world.find<Veskbox3Answer>(), flags, lock_views);
+  add_lock_view(world.find<Veskbox4Answer>(), flags, lock_views);
+  const Progress progress{flags, lock_views};
   // Items that a visible control would use; their slots pull for them.
   static thread_local std::vector<int> wanted;
   wanted.clear();

@@ -2,7 +2,7 @@
 //
 // Progress flags live in veskFlagManager::flags, consent flags in GdManager::flags; both are
 // reached through Instance on every access. Indices not named here (31-77, 89, 92, 93, 95-103,
-// 119-146, 151-255) mean nothing, yet are saved and loaded with the rest.
+// 115-146, 151-255) mean nothing, yet are saved and loaded with the rest.
 #pragma once
 #include <string>
 
@@ -83,14 +83,6 @@ inline constexpr int kFlagSequence3Started = 111;
 inline constexpr int kFlagItem1FirstFormUsed = 112;
 inline constexpr int kFlagItem8Used = 113;
 inline constexpr int kFlagItem1SecondFormUsed = 114;
-
-// What the room remembers so that it can draw it again after a continue; a save from before
-// they existed reads them as false, which only shows those things shut until they are opened
-// again.
-inline constexpr int kFlagLock1Open = 115;  // the weather box
-inline constexpr int kFlagLock2Open = 116;  // the wall locker
-inline constexpr int kFlagLock4Open = 117;  // the star box
-inline constexpr int kFlagHatchLit = 118;   // the lantern held into the low hatch once
 
 inline constexpr int kFlagStoryClosed = 147;       // the opening story window closed once
 inline constexpr int kFlagHowtoplayClosed = 148;   // the how-to-play window closed once

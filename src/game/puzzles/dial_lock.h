@@ -1,7 +1,7 @@
 // The design the four dial locks share: a row of digit dials, each advanced by its button from
 // 0 to 9 and round again, and an answer control that opens the lock when every dial shows its
-// digit of the combination and the lock's guard flag is set. Opening sets the lock's flag and
-// shows the view behind the lock; the room's wall taps go straight behind it from then on.
+// digit of the combination and the lock's guard flag is set. Opening shows the view behind
+// the lock; nothing remembers it except lock 3's flag.
 #pragma once
 #include <span>
 #include <vector>
@@ -23,10 +23,10 @@ struct LockDesign {
 };
 
 //                                   dials  guard               sets            view
-inline constexpr LockDesign kVeskbox1{3, kFlagLock3Open, kFlagLock1Open, 17};
-inline constexpr LockDesign kVeskbox2{4, kNoLockFlag, kFlagLock2Open, 22};
+inline constexpr LockDesign kVeskbox1{3, kFlagLock3Open, kNoLockFlag, 17};
+inline constexpr LockDesign kVeskbox2{4, kNoLockFlag, kNoLockFlag, 22};
 inline constexpr LockDesign kVeskbox3{4, kFlagItem4ThirdUse, kFlagLock3Open, 24};
-inline constexpr LockDesign kVeskbox4{3, kFlagIdou07Visited, kFlagLock4Open, 107};
+inline constexpr LockDesign kVeskbox4{3, kFlagIdou07Visited, kNoLockFlag, 107};
 
 class DialLock : public Component {
  public:

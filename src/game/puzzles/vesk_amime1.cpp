@@ -24,7 +24,6 @@ void set_active(const Ref<Object>& o, bool on) {
 }  // namespace
 
 void VeskAmime1::Anime1() {
-  set_doors(true);  // a run left open, or one still going, starts from shut doors
   STAGE030();
   play_se(world(), kStartSound);
   schedule_steps(*this, kTimetable);
@@ -38,21 +37,10 @@ void VeskAmime1::mo5() { set_active(PANEL5, false); }
 void VeskAmime1::mo6() { set_active(PANEL6, false); }
 void VeskAmime1::mo7() { set_active(PANEL7, false); }
 
-// The seven flower and number pairs are the wall locker's clue: closing them on a timer hid
-// them before they could be read, and moving the view here pulled a player back who had
-// already gone elsewhere.
 void VeskAmime1::mo8() {
-  if (!on_view_30()) set_doors(true);
-}
-
-void VeskAmime1::set_doors(bool shut) {
+  STAGE029();
   for (const Ref<Object>* panel : {&PANEL1, &PANEL2, &PANEL3, &PANEL4, &PANEL5, &PANEL6, &PANEL7})
-    set_active(*panel, shut);
-}
-
-bool VeskAmime1::on_view_30() const {
-  const Object* strip = PanelRooms.get();
-  return strip && strip->position() == view_position(30);
+    set_active(*panel, true);
 }
 
 void VeskAmime1::STAGE029() { show_view_on(PanelRooms, 29); }

@@ -23,7 +23,6 @@ VESK_TYPE(MovesVesk, VESK_FIELD(PanelRooms), VESK_FIELD(PanelItems), VESK_FIELD(
           VESK_OP(Idou13vesk), VESK_OP(Idou14vesk), VESK_OP(Idou15vesk), VESK_OP(Idou16vesk),
           VESK_OP(Idou17vesk), VESK_OP(Idou18vesk), VESK_OP(Idou19vesk), VESK_OP(Idou20vesk),
           VESK_OP(Idou21vesk), VESK_OP(Idou22vesk), VESK_OP(Idou23vesk), VESK_OP(Idou24vesk),
-          VESK_OP(Idou25vesk), VESK_OP(Idou26vesk), VESK_OP(Idou27vesk), VESK_OP(Idou28vesk),
           VESK_OP(MizuPlay), VESK_OP(MizuStop), VESK_OP(Save), VESK_OP(Item1get1vesk),
           VESK_OP(Item1get2vesk), VESK_OP(Item2get1vesk), VESK_OP(Item3get1vesk),
           VESK_OP(Item4get1vesk), VESK_OP(Item5get1vesk), VESK_OP(Item6get1vesk),
@@ -123,12 +122,6 @@ constexpr Rule kIdou21{kFlagPicked6, kNoFlag, {view(108), se(10)}, {view(106)}};
 constexpr Rule kIdou22{kFlagPicked3, kNoFlag, {view(111), se(11)}, {view(110), se(11)}};
 constexpr Rule kIdou23{kFlagPicked7, kNoFlag, {view(119), se(10)}, {view(112)}};
 constexpr Rule kIdou24{kFlagItem1SecondFormUsed, kNoFlag, {view(90)}, {}};
-// A lock once opened stays open: its wall's tap goes behind it, not to the dials again.
-constexpr Rule kIdou25{kFlagLock2Open, kNoFlag, {view(22)}, {view(19)}};
-constexpr Rule kIdou26{kFlagLock1Open, kNoFlag, {view(17)}, {view(21)}};
-constexpr Rule kIdou27{kFlagLock4Open, kNoFlag, {view(107)}, {view(105)}};
-// The hatch once lit shows its clue without the lantern; bound after Item4use1vesk.
-constexpr Rule kIdou28{kFlagHatchLit, kNoFlag, {view(6)}, {}};
 
 // ---- pickups: flag writes, the pickup sound, then the strips ----
 constexpr Step kPickup = se(kPickupSound);
@@ -168,8 +161,7 @@ constexpr Rule kItem1use2{kFlagSelected1,
 constexpr Rule kItem1use3{kFlagSelected1, kFlagItem1SecondForm, {se(4), view(100)}};
 constexpr Rule kItem2use1{kFlagSelected2, kFlagPicked2, {se(4), view(103)}};
 constexpr Rule kItem3use1{kFlagSelected3, kFlagPicked3, {se(12), view(29)}};
-constexpr Rule kItem4use1{
-    kFlagSelected4, kFlagPicked4, {set(kFlagHatchLit), se(1), view(6)}, {view(4)}};
+constexpr Rule kItem4use1{kFlagSelected4, kFlagPicked4, {se(1), view(6)}, {view(4)}};
 constexpr Rule kItem4use2{
     kFlagSelected4, kFlagPicked4, {set(kFlagItem4SecondUse), se(1), view(12)}, {view(10)}};
 constexpr Rule kItem4use3{
@@ -307,9 +299,7 @@ constexpr NamedRule kNamedRules[] = {
     {"Idou18vesk", &kIdou18, nullptr},           {"Idou19vesk", &kIdou19, nullptr},
     {"Idou20vesk", &kIdou20, nullptr},           {"Idou21vesk", &kIdou21, nullptr},
     {"Idou22vesk", &kIdou22, nullptr},           {"Idou23vesk", &kIdou23, nullptr},
-    {"Idou24vesk", &kIdou24, nullptr},           {"Idou25vesk", &kIdou25, nullptr},
-    {"Idou26vesk", &kIdou26, nullptr},           {"Idou27vesk", &kIdou27, nullptr},
-    {"Idou28vesk", &kIdou28, nullptr},           {"Item1get1vesk", &kItem1get1, nullptr},
+    {"Idou24vesk", &kIdou24, nullptr},           {"Item1get1vesk", &kItem1get1, nullptr},
     {"Item1get2vesk", &kItem1get2, nullptr},     {"Item2get1vesk", &kItem2get1, nullptr},
     {"Item3get1vesk", &kItem3get1, nullptr},     {"Item4get1vesk", &kItem4get1, nullptr},
     {"Item5get1vesk", &kItem5get1, nullptr},     {"Item6get1vesk", &kItem6get1, nullptr},
@@ -376,10 +366,6 @@ void MovesVesk::Idou21vesk() { run(*this, kIdou21); }
 void MovesVesk::Idou22vesk() { run(*this, kIdou22); }
 void MovesVesk::Idou23vesk() { run(*this, kIdou23); }
 void MovesVesk::Idou24vesk() { run(*this, kIdou24); }
-void MovesVesk::Idou25vesk() { run(*this, kIdou25); }
-void MovesVesk::Idou26vesk() { run(*this, kIdou26); }
-void MovesVesk::Idou27vesk() { run(*this, kIdou27); }
-void MovesVesk::Idou28vesk() { run(*this, kIdou28); }
 
 void MovesVesk::MizuPlay() { run_steps(*this, {kMusicPlay}); }
 void MovesVesk::MizuStop() { run_steps(*this, {kMusicStop}); }

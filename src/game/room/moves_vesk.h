@@ -49,12 +49,6 @@ class MovesVesk : public Component {
   void Idou22vesk();
   void Idou23vesk();
   void Idou24vesk();
-  // Kept open: the wall locker (lock 2), the weather box (lock 1), the star box (lock 4), and
-  // the lit hatch (view 6 once Item4use1vesk has lit it).
-  void Idou25vesk();
-  void Idou26vesk();
-  void Idou27vesk();
-  void Idou28vesk();
 
   void MizuPlay();  // the room sound from the start
   void MizuStop();

@@ -33,7 +33,8 @@ for script in "$ROOT"/tests/scripts/*.vsk "$ROOT"/tests/replays/*.vsk; do
   else
     ok=0
   fi
-  case "$name" in *.fail.vsk) ok=$((1 - ok)) ;; esac  # these must fail
+  # A .fail.vsk script passes when it fails as its "# fails with:" line says
+  # (run_script_test.sh checks that).
   if [ $ok -eq 1 ]; then
     passed=$((passed + 1))
   else

@@ -13,14 +13,13 @@
 namespace vesk {
 
 VESK_TYPE(MovesTitleVesk, VESK_FIELD(NetworkWindow), VESK_FIELD(KAKUSI), VESK_OP(KA15),
-          VESK_OP(NewScene), VESK_OP(LoadScene), VESK_OP(ContinueNow), VESK_OP(PrivacyPolicyPUSH),
-          VESK_OP(FollowTwitter), VESK_OP(FollowFacebook), VESK_OP(FollowYouTube))
+          VESK_OP(NewScene), VESK_OP(LoadScene), VESK_OP(PrivacyPolicyPUSH), VESK_OP(FollowTwitter),
+          VESK_OP(FollowFacebook), VESK_OP(FollowYouTube))
 
 namespace {
 constexpr float kCoverSeconds = 3;
 constexpr float kToRoomSeconds = 1;
 constexpr const char* kRoomScene = "veskroom1";
-constexpr float kNoSaveSeconds = 1.8f;  // long enough to read the caption
 }  // namespace
 
 void MovesTitleVesk::on_start() {
@@ -66,21 +65,15 @@ static bool has_save(World& world) {
 }
 
 void MovesTitleVesk::LoadScene() {
-  if (continuing_) return;
   if (!has_save(world())) {
-    continuing_ = true;
     // A store that could not be read may well hold a save: the caption must not say there is
-    // none.
+    // none. It reads over the fade-out, which starts in this same frame.
     const Store* store = world().services().store;
     const bool unread = store && !progress_was_read(store->status());
     CaptionVesk::show_in(world(), unread ? "CaptionSaveUnread" : "CaptionNoSave");
-    invoke("ContinueNow", kNoSaveSeconds);
-    return;
   }
-  ContinueNow();
+  start_room(true);
 }
-
-void MovesTitleVesk::ContinueNow() { start_room(true); }
 
 void MovesTitleVesk::Load() { load_progress(world()); }
 

@@ -16,10 +16,9 @@ class MovesTitleVesk : public Component {
 
   void KA15();      // takes the cover away
   void NewScene();  // all progress flags false, fade to the room; the save is untouched
-  // The saved progress, fade to the room. With no save yet a caption says so first, and the
-  // game starts as the continue always did (every flag false) once it has been read.
+  // The saved progress, fade to the room, in the frame of the tap. With no save yet it is a
+  // new game (every flag false), and a caption says so over the fade.
   void LoadScene();
-  void ContinueNow();        // the continue's own steps
   void PrivacyPolicyPUSH();  // Japanese edition on Japanese devices, English elsewhere
   void FollowTwitter();
   void FollowFacebook();
@@ -34,7 +33,6 @@ class MovesTitleVesk : public Component {
   // The fade to the room, all flags cleared, then the save loaded if `with_save`.
   void start_room(bool with_save);
   void open(std::string_view url);
-  bool continuing_ = false;
 };
 
 }  // namespace vesk

@@ -310,6 +310,8 @@ ScriptResult ScriptRunner::Impl::tap(const Command& c) {
   if (Component* m = w.modal(); m && m->live())
     return error(c, "cannot tap " + c.name + ": the open list of " + path_of(m->object()) +
                         " covers the screen");
+  if (w.taps_covered())
+    return error(c, "cannot tap " + c.name + ": the screen is dark (a fade), taps reach nothing");
   Object* top = w.hit(at);
   if (!top) return error(c, "cannot tap " + c.name + ": nothing takes taps" + where);
   const Object* up = top;

@@ -20,7 +20,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TSV = ROOT / "content/text/strings.tsv"
-SCENES = ["room/windows.scene", "vesktitle.scene", "splash.scene", "veskending1.scene",
+SCENES = ["room/windows.scene", "room/captions.scene", "vesktitle.scene", "splash.scene", "veskending1.scene",
           "veskending2.scene", "gdpr.scene"]
 MARK = re.compile(r"^(\s*)component UiLabel\s*# text (\S+)(?: (\d+))?\s*$")
 

@@ -1673,7 +1673,7 @@ CABINET3 = (700, 400, 200, 400)
 
 def meter_face(mx, my, r, lit, symbol):
     """One of the cabinet's meters: a needle over a scale of hair-fine marks, tiny figures and
-    a tiny sign, all far too small to read without a lens."""
+    a tiny sign, all far too small to read without a lens; the needle at the meter's value."""
     out = [C(mx, my, r, CREAM if lit else "#6d7473", sw=lw(0.8))]
     ink = INK if lit else "#4b5150"
     for d in range(10):
@@ -1687,9 +1687,12 @@ def meter_face(mx, my, r, lit, symbol):
         out.append(L(mx + r * 0.86 * math.cos(a), my + r * 0.86 * math.sin(a),
                      mx + r * 0.92 * math.cos(a), my + r * 0.92 * math.sin(a), ink, lw(0.15)))
     out.append(sym(symbol, mx, my + r * 0.42, r * 0.3))
-    out.append(L(mx, my, mx + r * 0.6 * math.cos(math.radians(-160 + 50 * "dwt".index(
-        symbol[0]))), my + r * 0.6 * math.sin(math.radians(-160 + 50 * "dwt".index(symbol[0]))),
-        RED if lit else OUT, lw(0.5)))
+    # The needle stands where the magnified meter's does: a player who reads the small one
+    # must read the same figure, never a wrong one.
+    value = dict(METERS)[symbol]
+    a = math.radians(-225 + value * 30)
+    out.append(L(mx, my, mx + r * 0.6 * math.cos(a), my + r * 0.6 * math.sin(a),
+                 RED if lit else OUT, lw(0.5)))
     out.append(C(mx, my, r * 0.08, OUT, st="none"))
     if lit:
         out.append(glow(mx, my, r * 1.7, GLOW, 0.4))

@@ -24,10 +24,10 @@ constexpr float kStripStep = 2500;
 
 // What a tap that changed nothing ran into, by the operation its spot is bound to, or for a
 // view's bare picture by the view's object; a rule with a flag holds only while that flag is
-// clear (unless_flag) or set (if_flag). An item in hand on a use spot, a view or a close-up that
-// took nothing from it gets NoFit instead, whatever the table says; an empty hand on a use spot
-// no rule names gets NeedsItem, and a bare view with a line of its own (CaptionLookNNN) says
-// what it shows.
+// clear (unless_flag) or set (if_flag). An item in hand on a use spot that took nothing from it
+// gets NoFit whatever the table says, and on a view or a close-up the table does not name; an
+// empty hand on a use spot no rule names gets NeedsItem, and a bare view with a line of its own
+// (CaptionLookNNN) says what it shows.
 struct TapRule {
   std::string_view what;
   std::string_view caption;
@@ -48,6 +48,7 @@ constexpr TapRule kTapRules[] = {
     {"View071", "CaptionFrozen"},         // the switch cabinet
     {"View072", "CaptionFrozen"},         // its dials
     {"View082", "CaptionHopperEmpty"},    // the stove and its damper before the coal
+    {"View024", "CaptionMetersDark"},     // the open cabinet, its lever not yet pulled
 };
 
 // A jump the rules make by themselves says what just happened: once the flag has turned on in
@@ -196,10 +197,11 @@ void CaptionVesk::answer_tap() {
   auto consider = [&](std::string_view what) {
     if (!caption.empty()) return;
     const bool bare = what.starts_with("View") || what.starts_with("Closeup");
-    if (held && (is_use(what) || bare)) {
+    if (held && is_use(what)) {
       caption = "CaptionNoFit";
       return;
     }
+    // A view's own line says more than that the item has no use there (a frozen door).
     for (const TapRule& r : kTapRules) {
       if (r.what != what) continue;
       if (r.unless_flag >= 0 && flags_[static_cast<size_t>(r.unless_flag)]) continue;
@@ -207,7 +209,9 @@ void CaptionVesk::answer_tap() {
       caption = r.caption;
       return;
     }
-    if (is_use(what)) {
+    if (held && bare) {
+      caption = "CaptionNoFit";
+    } else if (is_use(what)) {
       caption = "CaptionNeedsItem";
     } else if (what.starts_with("View") && what.size() == 7) {
       look_key_.assign("CaptionLook").append(what.substr(4));

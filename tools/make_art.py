@@ -2063,10 +2063,20 @@ def roof_view():
     for rr in (260, 480, 700):
         out.append(E(540, 430, rr * 1.3, rr, "none", st=IRON_D, sw=lw(2.4)))
     x, y, w, h = VENT
+    # The open vent reads as a window to look through: a paler sky in a lit frame, bright stars
+    # twinkling in it, all inside the frame that Kesi2's shut vent covers.
+    patch = D.linear([(0, "#33508c"), (1, "#16234a")])
     out += [mark("vent", x - 20, y - 20, w + 40, h + 40),
-            R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, "#0d1530"),
-            C(x + 80, y + 70, 3, WHITE, st="none"), C(x + 200, y + 120, 2.5, WHITE, st="none"),
-            C(x + 250, y + 60, 2, WHITE, st="none"),
+            R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, patch),
+            R(x + 6, y + 6, w - 12, h - 12, "none", st="#b9cdf2", sw=lw(1.6), op=0.8)]
+    for (sx, sy, sr) in ((x + 80, y + 70, 7), (x + 200, y + 120, 6), (x + 250, y + 60, 5),
+                         (x + 130, y + 150, 4), (x + 300, y + 170, 4)):
+        if sx > x + w - 12 or sy > y + h - 12:
+            continue
+        out += [C(sx, sy, sr * 0.45, WHITE, st="none"),
+                L(sx - sr, sy, sx + sr, sy, WHITE, lw(0.5), op=0.9),
+                L(sx, sy - sr, sx, sy + sr, WHITE, lw(0.5), op=0.9)]
+    out += [
             PG([(x, y), (x + w, y), (x + w + 30, y - 120), (x - 30, y - 120)], "#3c4a66",
                op=0.9),
             L(205, 1120, x + 40, y + h, IRON_L, lw(1.6))]
@@ -3248,7 +3258,9 @@ def build_views():
          walls(41, 44) + [zoom(52, (700, 176, 212, 270)), zoom(122, (764, 520, 148, 170)),
                           zoom(121, (650, 750, 240, 144)), zoom(129, (300, 898, 420, 144)),
                           zoom(57, (168, 264, 232, 632), obj="shelves"),
-                          zoom(2, (400, 146, 288, 740), obj="archback")])
+                          # Back through the arch to where the player came in: the potting
+                          # room's arch wall.
+                          zoom(8, (400, 146, 288, 740), obj="archback")])
     view(129, H_, "Along the middle of the hall: the long planting bed, a sundial, a bench",
          beds_view,
          [back(42), zoom(144, (80, 700, 360, 130)), zoom(145, (600, 600, 400, 200)),
@@ -4098,7 +4110,7 @@ def _walk():
         # 8 the meters through it
         (36, M + "Item2use1vesk"),
         # 9 the weather box and the brass key
-        (42, st(2)), (3, M + "Idou26vesk"), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
+        (42, st(8)), (3, M + "Idou26vesk"), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
         # 10 the desk and the journal
         (3, M + "Idou16vesk"), (77, M + "Item1use1vesk"), (76, M + "Idou17vesk"),
         (80, M + "Item10get1vesk"),

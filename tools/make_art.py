@@ -4326,6 +4326,13 @@ def ui_inventory_bar():
     return [R(0, 0, 1080, 440, g, st="none"), L(0, 2, 1080, 2, "#c9a06a", 3, op=0.7)]
 
 
+def ui_wall_dot(on):
+    """One of the marks under a wall view: which of the place's walls the player faces."""
+    if on:
+        return [C(20, 20, 15, "#f2e6d0", st=OUT, sw=3)]
+    return [C(20, 20, 11, "#f2e6d0", st=OUT, sw=3, op=0.45)]
+
+
 def ui_slider_track():
     return [R(4, 14, 592, 32, "#3a2a22", rx=16, sw=4), R(12, 22, 576, 16, "#8fa3c6", rx=8,
                                                          st="none", op=0.5)]
@@ -4411,6 +4418,8 @@ def write_ui(art):
         ("topbar.svg", 1080, 140, ui_topbar), ("inventory_bar.svg", 1080, 440, ui_inventory_bar),
         ("slider_track.svg", 600, 60, ui_slider_track), ("slider_knob.svg", 80, 80, ui_slider_knob),
         ("lock_answer.svg", 220, 150, ui_answer),
+        ("wall_dot.svg", 40, 40, lambda: ui_wall_dot(False)),
+        ("wall_dot_on.svg", 40, 40, lambda: ui_wall_dot(True)),
         ("title_bg.svg", 1080, 1920, lambda: full_background("title")),
         ("ending1_bg.svg", 1080, 1920, lambda: full_background("ending1")),
         ("ending2_bg.svg", 1080, 1920, lambda: full_background("ending2")),

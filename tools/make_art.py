@@ -4374,12 +4374,49 @@ def full_background(kind):
                                                                       0.5),
                 P("M0 1300 C200 1240 420 1300 600 1260 C780 1220 940 1280 1080 1250 L1080 1920 "
                   "L0 1920 Z", "#eef3f8", st="none")]
+        # The lower half is the scene the ending tells, filling the field under the buttons:
+        # fir trees and far lights on the horizon, a second drift of snow in blue shadow.
+        for k, (tx, th) in enumerate(((70, 150), (170, 110), (930, 160), (1030, 120))):
+            ty = 1290 if tx < 540 else 1270
+            out += [PG([(tx, ty - th), (tx - th * 0.38, ty), (tx + th * 0.38, ty)], "#6f8a86",
+                       st="none", op=0.85),
+                    PG([(tx, ty - th), (tx - th * 0.2, ty - th * 0.45), (tx + th * 0.2,
+                                                                          ty - th * 0.45)],
+                       SNOW, st="none")]
+        out.append(P("M0 1560 C240 1500 520 1580 760 1530 C900 1500 1000 1540 1080 1520 "
+                     "L1080 1920 L0 1920 Z", "#dde6f0", st="none"))
         if good:
-            out += [place(540, 1420, 4, sym_starbell, True)]
+            # The warm pond in the glass hall, the Starbell open over it, sparks of light.
+            out += [E(540, 1640, 460, 120, "#7fa9c9", sw=6), E(540, 1630, 400, 90, "#a9cbe3",
+                                                              st="none", op=0.8),
+                    E(330, 1650, 60, 18, "#5f8f5a", st="none"), E(760, 1660, 70, 20, "#5f8f5a",
+                                                                   st="none"),
+                    glow(540, 1420, 380, "#fff6d8", 0.55),
+                    place(540, 1420, 4, sym_starbell, True)]
+            rnd = rng_for("ending2")
+            for _ in range(24):
+                sx, sy = 140 + rnd.random() * 800, 1120 + rnd.random() * 420
+                r = 4 + rnd.random() * 6
+                out += [L(sx - r, sy, sx + r, sy, "#fffbe8", lw(0.6), op=0.9),
+                        L(sx, sy - r, sx, sy + r, "#fffbe8", lw(0.6), op=0.9)]
+            # Lanterns coming from the village: help on its way.
+            for k in range(3):
+                out += [glow(820 + k * 40, 1262, 26, "#ffd27a", 0.7),
+                        C(820 + k * 40, 1262, 5, "#ffd27a", st="none")]
         else:
-            out += [place_at(300, 1500, 0.6, 540, 560, front_door)]
-            for k in range(6):
-                out.append(E(560 + k * 70, 1600 + k * 50, 16, 26, "#c9d3da", st="none"))
+            # The open door behind, a trail of footprints out to the far farmhouse light.
+            out += [glow(900, 1255, 70, "#ffd27a", 0.7),
+                    R(880, 1236, 40, 28, "#5b4636", st="none"),
+                    PG([(874, 1238), (900, 1218), (926, 1238)], "#5b4636", st="none"),
+                    R(893, 1244, 12, 12, "#ffd27a", st="none"),
+                    place_at(250, 1580, 0.9, 540, 560, front_door)]
+            for k in range(12):
+                t = k / 11.0
+                fx = 400 + (860 - 400) * t + 60 * math.sin(t * 3.0)
+                fy = 1840 - (1840 - 1290) * t
+                sc = 1.0 - 0.8 * t
+                side = 14 * sc * (1 if k % 2 else -1)
+                out.append(E(fx + side, fy, 16 * sc, 26 * sc, "#b9c6d0", st="none"))
     return out
 
 

@@ -4450,6 +4450,7 @@ def write_ui(art):
         ("button_teal.svg", 620, 150, lambda: ui_button(620, 150, TEAL)),
         ("button_plum.svg", 620, 150, lambda: ui_button(620, 150, "#7a4b6b")),
         ("button_small.svg", 300, 130, lambda: ui_button(300, 130, TEAL)),
+        ("button_small_brass.svg", 300, 130, lambda: ui_button(300, 130, BRASS_D)),
         ("window_panel.svg", 960, 1400, lambda: ui_panel(960, 1400)),
         ("dialog_panel.svg", 900, 620, lambda: ui_panel(900, 620)),
         ("topbar.svg", 1080, 140, ui_topbar), ("inventory_bar.svg", 1080, 440, ui_inventory_bar),

@@ -14,6 +14,7 @@ VESK_TYPE(UiLabel, VESK_FIELD(text), VESK_FIELD(fontSize), VESK_FIELD(minFontSiz
           VESK_FIELD(color), VESK_FIELD(align), VESK_FIELD(cjk))
 VESK_TYPE(UiButton, VESK_FIELD(onClick), VESK_FIELD(interactable))
 VESK_TYPE(UiSlider, VESK_FIELD(value), VESK_FIELD(trackColor), VESK_FIELD(fillColor),
+          VESK_FIELD(inset), VESK_FIELD(railHeight), VESK_FIELD(knob), VESK_FIELD(knobSize),
           VESK_FIELD(onValueChanged))
 VESK_TYPE(UiDropdown, VESK_FIELD(captionText), VESK_FIELD(captionImage), VESK_FIELD(options),
           VESK_FIELD(value), VESK_FIELD(onValueChanged), VESK_FIELD(listColor),
@@ -372,27 +373,47 @@ void UiSlider::set_value(float v) {
   if (value != old && onValueChanged) onValueChanged.call(value);
 }
 
+namespace {
+
+// The rail of a slider in the rectangle `r`: its ends `inset` of the width in from the sides.
+Rect rail_of(const Rect& r, float inset, float height) {
+  const float in = std::clamp(inset, 0.0f, 0.45f) * r.w;
+  const float h = std::clamp(height, 0.0f, 1.0f) * r.h;
+  return {r.x + in, r.y + (r.h - h) / 2, r.w - 2 * in, h};
+}
+
+}  // namespace
+
 void UiSlider::on_draw(Gfx& gfx, Vec2 center, float) {
   Rect r = rect_at(center, object().size());
-  Rect track{r.x, r.y + r.h * 0.4f, r.w, r.h * 0.2f};
-  gfx.draw_rect(track, trackColor, 0);
+  const Rect track = rail_of(r, inset, railHeight);
+  if (trackColor.a > 0) gfx.draw_rect(track, trackColor, 0);
   gfx.draw_rect({track.x, track.y, track.w * value, track.h}, fillColor, 0);
-  float hx = r.x + r.w * value;
-  gfx.draw_rect({hx - r.h * 0.3f, r.y + r.h * 0.2f, r.h * 0.6f, r.h * 0.6f}, fillColor, 0);
+  const float hx = track.x + track.w * value, k = r.h * knobSize;
+  if (knob)
+    gfx.draw_picture(knob, {hx - k / 2, r.y + (r.h - k) / 2, k, k}, 0, {1, 1, 1, 1}, 1);
+  else
+    gfx.draw_rect({hx - k / 2, r.y + (r.h - k) / 2, k, k}, fillColor, 0);
+}
+
+// Where along the rail a pointer at canvas x lies, 0..1 before clamping.
+static float along_rail(const Rect& r, float inset, float x) {
+  const Rect rail = rail_of(r, inset, 1);
+  return rail.w > 0 ? (x - rail.x) / rail.w : 0;
 }
 
 bool UiSlider::on_tap() {
   // The tap position is not passed down; the world remembers the last tap point.
   Rect r = object().canvas_rect();
   Vec2 p = world().last_tap();
-  if (r.w > 0) set_value((p.x - r.x) / r.w);
+  if (r.w > 0) set_value(along_rail(r, inset, p.x));
   return true;
 }
 
 bool UiSlider::on_drag(Vec2 p, Vec2) {
   // The knob follows the pointer, even beyond the track's ends (the value clamps).
   Rect r = object().canvas_rect();
-  if (r.w > 0) set_value((p.x - r.x) / r.w);
+  if (r.w > 0) set_value(along_rail(r, inset, p.x));
   return true;
 }
 

@@ -124,6 +124,13 @@ class UiSlider : public Component {
   float value = 0;
   Color trackColor{0.3f, 0.3f, 0.3f, 1};
   Color fillColor{1, 1, 1, 1};
+  // The rail runs from `inset` of the width in from each end, `railHeight` of the height tall,
+  // so that it and its fill stay inside a frame drawn under the slider; the knob, when it has
+  // a picture, is drawn at the value along the rail, `knobSize` of the height across.
+  float inset = 0;
+  float railHeight = 0.2f;
+  Picture knob;
+  float knobSize = 0.6f;
   Binding onValueChanged;
   void set_value(float v);                 // clamps, and fires the event on a change
   void set_value_without_notify(float v);  // clamps only

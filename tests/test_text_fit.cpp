@@ -343,3 +343,27 @@ TEST_F(GameTexts, EveryCountryNameFitsTheConsentScreen) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A top-aligned label starts its text just under the top of its box, however short the text;
+// a middle-aligned one keeps it in the middle.
+TEST_F(LabelFit, ATopAlignedTextStartsAtTheTopOfItsBox) {
+  for (const char* valign : {"top", "middle"}) {
+    SCOPED_TRACE(valign);
+    label_->valign = valign;
+    UiLabel& l = label("Two lines\nof text", {800, 600}, 40);
+    const Extent e = ink_of(l.mesh());
+    if (std::string_view(valign) == "top") {
+      EXPECT_GE(e.y0, -300.0f);
+      EXPECT_LT(e.y0, -300.0f + 40);
+    } else {
+      EXPECT_NEAR((e.y0 + e.y1) / 2, 0, 12);
+    }
+    EXPECT_TRUE(inside(e, {800, 600}, 40));
+  }
+}
+
+}  // namespace
+}  // namespace vesk

@@ -11,7 +11,7 @@ namespace vesk {
 VESK_TYPE(UiImage, VESK_FIELD(picture), VESK_FIELD(color), VESK_FIELD(fillAmount),
           VESK_FIELD(raycastTarget))
 VESK_TYPE(UiLabel, VESK_FIELD(text), VESK_FIELD(fontSize), VESK_FIELD(minFontSize),
-          VESK_FIELD(color), VESK_FIELD(align), VESK_FIELD(cjk))
+          VESK_FIELD(color), VESK_FIELD(align), VESK_FIELD(cjk), VESK_FIELD(valign))
 VESK_TYPE(UiButton, VESK_FIELD(onClick), VESK_FIELD(interactable))
 VESK_TYPE(UiSlider, VESK_FIELD(value), VESK_FIELD(trackColor), VESK_FIELD(fillColor),
           VESK_FIELD(inset), VESK_FIELD(railHeight), VESK_FIELD(knob), VESK_FIELD(knobSize),
@@ -122,6 +122,18 @@ float marker_size(float text_size) { return text_size * 0.8f; }
 float marker_band(float text_size) { return marker_size(text_size) * 1.4f; }
 
 }  // namespace
+
+// Moves a laid-out text up so that its first line's ink starts a little under the box's top.
+void UiLabel::to_top(std::vector<TextVertex>& quads, Vec2 box) const {
+  float top = 1e9f;
+  for (size_t q = 0; q + 4 <= quads.size(); q += 4)
+    if (quads[q].pos.x != quads[q + 2].pos.x || quads[q].pos.y != quads[q + 2].pos.y)
+      top = std::min(top, quads[q].pos.y);
+  if (top > 1e8f) return;
+  const float dy = -box.y / 2 + shown_size_ * 0.2f - top;
+  if (dy >= 0) return;  // already as high as it may go
+  for (TextVertex& v : quads) v.pos.y += dy;
+}
 
 void UiLabel::set_text(std::string_view t) {
   if (text == t) return;
@@ -282,9 +294,9 @@ void UiLabel::rebuild(Gfx* gfx) {
   Vec2 screen = gfx ? gfx->screen_size() : built_screen_;
   bool restyle = relayout_ || built_text_ != text || built_size_ != fontSize ||
                  built_min_ != minFontSize || built_color_ != color || built_align_ != align ||
-                 built_cjk_ != cjk || built_box_.x != box.x || built_box_.y != box.y ||
-                 screen.x != built_screen_.x || screen.y != built_screen_.y ||
-                 built_drawn_ != (gfx != nullptr);
+                 built_cjk_ != cjk || built_valign_ != valign || built_box_.x != box.x ||
+                 built_box_.y != box.y || screen.x != built_screen_.x ||
+                 screen.y != built_screen_.y || built_drawn_ != (gfx != nullptr);
   bool relayout = restyle || built_page_ != page_;
   if (!relayout && (!dirty_ || mods_.empty())) return;
   dirty_ = false;
@@ -299,6 +311,7 @@ void UiLabel::rebuild(Gfx* gfx) {
     built_color_ = color;
     built_align_ = align;
     built_cjk_ = cjk;
+    built_valign_ = valign;
     built_box_ = box;
     built_screen_ = screen;
     built_drawn_ = gfx != nullptr;
@@ -317,6 +330,7 @@ void UiLabel::rebuild(Gfx* gfx) {
       atlas_ = restyle || pages_.size() <= 1 ? lay_out(*gfx, style, box, base)
                                              : lay_out_page(*gfx, style, box, base);
       if (pages_.size() <= 1) marker_.clear();
+      if (valign == "top" && pages_.size() <= 1) to_top(base, box);
       built_page_ = page_;
       if (lead > 0) base.insert(base.begin(), lead * 4, TextVertex{{0, 0}, {0, 0}, color});
     } else {

@@ -48,6 +48,9 @@ class UiLabel : public Component {
   Color color;
   std::string align = "center";  // left, center or right
   bool cjk = false;              // draw with the CJK face first
+  // middle, or top: a text that fits on one page starts at the top of its box instead of
+  // sitting in its middle (a card's body right under its title, however short the text).
+  std::string valign = "middle";
 
   void set_text(std::string_view t);
   void set_font_size(float s);
@@ -72,6 +75,7 @@ class UiLabel : public Component {
 
  private:
   void rebuild(Gfx* gfx);
+  void to_top(std::vector<TextVertex>& quads, Vec2 box) const;
   int lay_out(Gfx& gfx, const TextStyle& style, Vec2 box, std::vector<TextVertex>& out);
   int lay_out_page(Gfx& gfx, const TextStyle& style, Vec2 box, std::vector<TextVertex>& out);
   struct Mod {
@@ -85,7 +89,7 @@ class UiLabel : public Component {
   bool dirty_ = true;
   bool relayout_ = true;
   // What the last layout was made from.
-  std::string built_text_;
+  std::string built_text_, built_valign_;
   float built_size_ = 0;
   Color built_color_;
   std::string built_align_;

@@ -17,19 +17,20 @@ VESK_TYPE(HintPagesVesk, VESK_OP(OpenAtStage), VESK_OP(NextPage), VESK_OP(PrevPa
 namespace {
 
 // Each stage is done when its own flags are all set, or when something it only led to has
-// happened: a player who guessed the locker's code never needs the music box, one who opened
-// the weather box never needs the magnifier. The last stage (the stove and the two ways out)
-// never ends.
+// happened: one who opened the weather box never needs the magnifier. The last stage (the stove and
+// the two ways out) never ends.
 struct Stage {
   int own[2];
   int or_any[2];  // -1: none
 };
 constexpr Stage kStages[] = {
-    {{kFlagPicked3, kFlagPicked3}, {-1, -1}},                        // 1 the winding key out
-    {{kFlagUsedUp3, kFlagUsedUp3}, {kFlagLock2Open, kFlagPicked4}},  // 2 the music box wound
-    {{kFlagPicked4, kFlagPicked4}, {-1, -1}},                        // 3 the locker, the lantern
-    {{kFlagItem4SecondUse, kFlagItem4ThirdUse}, {-1, -1}},           // 4 the seal and the burner
-    {{kFlagLock3Open, kFlagLock3Open}, {-1, -1}},                    // 5 the switch cabinet open
+    {{kFlagPicked3, kFlagPicked3}, {-1, -1}},  // 1 the winding key out
+    // 2 the music box: winding it leaves no flag (the key stays in hand), so the stage is done
+    // once the locker its doors are the clue to is open
+    {{kFlagLock2Open, kFlagLock2Open}, {kFlagPicked4, -1}},
+    {{kFlagPicked4, kFlagPicked4}, {-1, -1}},               // 3 the locker, the lantern
+    {{kFlagItem4SecondUse, kFlagItem4ThirdUse}, {-1, -1}},  // 4 the seal and the burner
+    {{kFlagLock3Open, kFlagLock3Open}, {-1, -1}},           // 5 the switch cabinet open
     {{kFlagPicked2, kFlagPicked2}, {kFlagLock1Open, kFlagItem1FirstForm}},  // 6 the magnifier
     {{kFlagItem1FirstForm, kFlagItem1FirstForm}, {-1, -1}},      // 7 the weather box, brass key
     {{kFlagPicked10, kFlagPicked10}, {-1, -1}},                  // 8 the journal from the desk

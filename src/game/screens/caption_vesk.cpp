@@ -49,6 +49,9 @@ constexpr TapRule kTapRules[] = {
     {"View072", "CaptionFrozen"},         // its dials
     {"View082", "CaptionHopperEmpty"},    // the stove and its damper before the coal
     {"View024", "CaptionMetersDark"},     // the open cabinet, its lever not yet pulled
+    // The endings: the screen fades for a while before the next one comes, so say it has begun.
+    {"GameEnding1", "CaptionEnding1"},
+    {"GameEnding2", "CaptionEnding2"},
 };
 
 // A jump the rules make by themselves says what just happened: once the flag has turned on in

@@ -206,4 +206,13 @@ if [ -f "$ROOT/tests/web/package-lock.json" ]; then
     echo "$lock_sum" >"$STAMPS/npm"
   fi
 fi
+# --- The phrase splitter for the Japanese and Chinese texts (tools/make_texts.py runs it) ---
+if [ -f "$ROOT/tools/phrases/package-lock.json" ]; then
+  lock_sum=$(sha256sum "$ROOT/tools/phrases/package-lock.json" | cut -d' ' -f1)
+  if [ ! -d "$ROOT/tools/phrases/node_modules" ] || [ "$(cat "$STAMPS/npm-phrases" 2>/dev/null)" != "$lock_sum" ]; then
+    log "installing the phrase splitter's npm packages"
+    (cd "$ROOT/tools/phrases" && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$lock_sum" >"$STAMPS/npm-phrases"
+  fi
+fi
 log "ready ($PREFIX)"

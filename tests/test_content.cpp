@@ -2,8 +2,13 @@
 // close-up, every control does something, and no view leaves the player stuck.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +134,53 @@ TEST_F(RoomContent, NoViewIsADeadEnd) {
     });
     EXPECT_TRUE(way_on) << "view " << n << " has no control that leads on or back";
   }
+}
+
+// A view with nothing more to do than look, tapped, says what it shows: every view whose controls
+// are only ways on and back (docs/views.tsv) has its line, and every such line its view.
+TEST_F(RoomContent, EveryViewWithNothingMoreToDoHasALineToSay) {
+  ASSERT_TRUE(loaded_);
+  std::ifstream in(VESK_SOURCE_DIR "/docs/views.tsv");
+  ASSERT_TRUE(in);
+  std::map<int, bool> plain;  // view -> only ways on and back
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.starts_with("view\t")) continue;
+    std::istringstream row(line);
+    int view = 0;
+    std::string kind;
+    row >> view >> kind;
+    const bool way = kind == "back" || kind == "left" || kind == "right" || kind == "up";
+    auto [it, added] = plain.try_emplace(view, way);
+    if (!added) it->second = it->second && way;
+  }
+  ASSERT_EQ(static_cast<int>(plain.size()), kViewCount);
+  for (const auto& [view, only_ways] : plain) {
+    char name[48];
+    std::snprintf(name, sizeof name, "MoreCaptions/CaptionLook%03d", view);
+    EXPECT_EQ(only(name) != nullptr, only_ways)
+        << "view " << view
+        << (only_ways ? " has nothing to do and no line to say so"
+                      : " has things to do and a look line");
+  }
+}
+
+// The hints speak of what the screen shows, and the game never says which way is north.
+TEST(Content, NoHintNamesACompassDirection) {
+  std::ifstream in(VESK_SOURCE_DIR "/content/text/strings.tsv");
+  ASSERT_TRUE(in);
+  const char* kWords[] = {"west", "east", "south", "north", "西の", "東の", "南の", "北の",
+                          "서쪽", "동쪽", "남쪽",  "북쪽",  "西牆", "東牆", "南牆", "北牆"};
+  std::string line;
+  int hints = 0;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("hint.") && !line.starts_with("howto.")) continue;
+    ++hints;
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* w : kWords) EXPECT_EQ(lower.find(w), std::string::npos) << w << ": " << line;
+  }
+  EXPECT_GT(hints, 28);
 }
 
 }  // namespace

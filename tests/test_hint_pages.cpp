@@ -95,6 +95,21 @@ TEST(HintStage, IsTheFirstStepNotYetDone) {
       {{kFlagPicked3, kFlagUsedUp3, kFlagPicked4, kFlagItem4ThirdUse}, 3},  // the seal not yet
       {{kFlagPicked3, kFlagUsedUp3, kFlagPicked4, kFlagItem4SecondUse, kFlagItem4ThirdUse}, 4},
       {{kFlagPicked8, kFlagItem1SecondFormUsed}, 0},  // late flags alone do not skip ahead
+      // The lantern out of the locker without winding the music box: its clue is no longer
+      // needed, and the winding key still in the bag does not hold the player at stage 2.
+      {{kFlagPicked3, kFlagPicked4}, 3},
+      {{kFlagPicked3, kFlagPicked4, kFlagItem4SecondUse, kFlagItem4ThirdUse, kFlagLock3Open,
+        kFlagPicked2, kFlagItem1FirstForm, kFlagPicked10, kFlagPicked7, kFlagPicked6,
+        kFlagItem10SecondForm},
+       11},
+      // The brass key out of the weather box without the magnifier: stage 6 is behind the
+      // player too.
+      {{kFlagPicked3, kFlagUsedUp3, kFlagPicked4, kFlagItem4SecondUse, kFlagItem4ThirdUse,
+        kFlagLock3Open, kFlagItem1FirstForm},
+       7},
+      {{kFlagPicked3, kFlagUsedUp3, kFlagPicked4, kFlagItem4SecondUse, kFlagItem4ThirdUse,
+        kFlagLock3Open, kFlagItem1FirstForm, kFlagPicked10, kFlagPicked7, kFlagItem9Made},
+       10},  // the key bow already joined to the blade
   };
   for (const Case& c : cases) {
     std::array<bool, kProgressFlagCount> flags{};
@@ -104,6 +119,20 @@ TEST(HintStage, IsTheFirstStepNotYetDone) {
   std::array<bool, kProgressFlagCount> all;
   all.fill(true);
   EXPECT_EQ(HintPagesVesk::stage_of(all), 13);  // the last stage never ends
+  EXPECT_FALSE(HintPagesVesk::stage_done(all, 13));
+  EXPECT_FALSE(HintPagesVesk::stage_done(all, -1));
+}
+
+// The pages marked done are exactly the stages done, wherever the page stands in the order.
+TEST(HintStage, DoneStagesAreMarkedWhereverTheyFall) {
+  std::array<bool, kProgressFlagCount> flags{};
+  for (int f : {kFlagPicked3, kFlagPicked10, kFlagPicked7, kFlagPicked2})
+    flags[static_cast<size_t>(f)] = true;
+  std::string done;
+  for (int stage = 0; stage < 14; ++stage)
+    done += HintPagesVesk::stage_done(flags, stage) ? '1' : '0';
+  EXPECT_EQ(done, "10000101100000");
+  EXPECT_EQ(HintPagesVesk::stage_of(flags), 1);
 }
 
 }  // namespace

@@ -136,3 +136,23 @@ TEST_F(PointerTest, TheWheelOverAClosedListOrNothingDoesNothing) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A slider whose rail is inset in its frame reads a tap by where it lies along the rail: the
+// rail's ends are 0 and 1, so the knob drawn there sits under the finger.
+TEST_F(PointerTest, AnInsetRailReadsTapsAlongTheRail) {
+  slider_->inset = 0.1f;  // the slider spans x 140..940: its rail 220..860
+  struct Case {
+    float x, value;
+  } cases[] = {{220, 0}, {540, 0.5f}, {860, 1}, {150, 0}, {930, 1}, {380, 0.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    gesture({c.x, 400}, {});
+    EXPECT_NEAR(slider_->value, c.value, 1e-4);
+  }
+}
+
+}  // namespace
+}  // namespace vesk

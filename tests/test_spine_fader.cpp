@@ -156,6 +156,21 @@ TEST_F(SpineFader, TheFirstStepRunsInsideTheCall) {
   EXPECT_EQ(s.world->pending_scene(), "");
 }
 
+// The ending's taps: a tap while the screen is more than half black reaches nothing, the room
+// as it fades or the next scene as it appears; every frame drawn clearer than that takes them.
+TEST_F(SpineFader, TapsReachNothingWhileTheScreenIsMoreThanHalfBlack) {
+  s.input.dt = 0.25;
+  fade_next_frame("a", 1);
+  for (int i = 0; i < 12; ++i) {
+    s.frame();
+    float alpha = 0;
+    for (auto& o : s.gfx.frames.back()) alpha = o.tint.a;
+    SCOPED_TRACE("frame " + std::to_string(i) + ", alpha " + std::to_string(alpha));
+    EXPECT_EQ(s.world->taps_covered(), fader().isFading && alpha >= 0.5f);
+  }
+  EXPECT_FALSE(fader().isFading);
+}
+
 TEST_F(SpineFader, ASecondTransitionRunsBesideTheFirstAndTheFirstToFinishHidesTheOverlay) {
   s.input.dt = 0.25;
   s.frame();

@@ -13,6 +13,7 @@
 
 #include "backends/offscreen/device_offscreen.h"
 #include "backends/sdl/gfx_sdl.h"
+#include "backends/sdl/phrase_breaks.h"
 #include "engine/object.h"
 #include "engine/scene_file.h"
 #include "engine/ui.h"
@@ -20,6 +21,7 @@
 #include "game/consent/countries_flags.h"
 #include "game/text/text_localizer.h"
 #include "gfx_fixture.h"
+#include "line_breaks.h"
 
 namespace vesk {
 namespace {
@@ -268,6 +270,64 @@ TEST_F(GameTexts, EveryLabelOfEveryScreenFitsInEveryLanguage) {
   EXPECT_GT(labels, 3 * 4 * 100);
 }
 
+// Every Japanese, Korean and Chinese label, at the three screens: each line breaks at a blank, a
+// line break or between two phrases of the phrase table (which knows every such text), never
+// before a closing mark or after an opening one, and no last line holds one character alone.
+TEST_F(GameTexts, EveryCjkLabelBreaksBetweenPhrasesOnly) {
+  const PhraseTable table = PhraseTable::load(std::string(kContent) + "/text/phrases.tsv");
+  ASSERT_FALSE(table.empty());
+  int checked = 0;
+  for (const Screen& screen : kScreens)
+    for (const char* lang : {"ja_JP", "ko_KR", "zh_TW"})
+      for (const char* scene : kScenes)
+        each_label(scene, lang, screen, [&](UiLabel& label) {
+          const std::string_view text =
+              std::string_view(label.text)
+                  .substr(std::min(label.text.find_first_not_of(' '), label.text.size()));
+          const std::u32string cps = test::code_points(text);
+          const std::span<const TextVertex> mesh = label.mesh();  // lays the label out
+          if (label.page_count() != 1 || std::none_of(cps.begin(), cps.end(), [](char32_t c) {
+                return is_unspaced_script(c) || (c >= 0xAC00 && c <= 0xD7A3);
+              }))
+            return;
+          ++checked;
+          const std::string where = std::string(lang) + " " + std::to_string(screen.w) + " " +
+                                    scene + ":" + path_of(label.object()) + " \"" +
+                                    std::string(text) + "\"";
+          if (lang != std::string_view("ko_KR")) {
+            size_t begin = 0;
+            for (size_t i = 0; i <= cps.size(); ++i) {
+              if (i < cps.size() && cps[i] != '\n') continue;
+              std::u32string_view line = std::u32string_view(cps).substr(begin, i - begin);
+              while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+              while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+              EXPECT_TRUE(line.empty() || table.knows(line))
+                  << where << ": not in phrases.tsv (run tools/make_texts.py)";
+              begin = i + 1;
+            }
+          }
+          std::vector<uint8_t> phrase_break;
+          table.breaks(cps, phrase_break);
+          const std::vector<size_t> starts = test::line_starts(mesh);
+          for (size_t at : starts) {
+            if (at == 0 || at >= cps.size()) continue;
+            const char32_t before = cps[at - 1], first = cps[at];
+            if (before == '\n') continue;
+            EXPECT_TRUE(before == ' ' || phrase_break[at])
+                << where << ": breaks inside a phrase before character " << at;
+            EXPECT_FALSE(no_line_start(first)) << where << ": a line starts with a closing mark";
+            EXPECT_FALSE(no_line_end(before)) << where << ": a line ends with an opening mark";
+          }
+          if (!starts.empty() && starts.back() < cps.size() && cps[starts.back() - 1] != '\n') {
+            int letters = 0;
+            for (size_t i = starts.back(); i < cps.size(); ++i)
+              if (cps[i] != ' ' && cps[i] != '\n' && !no_line_start(cps[i])) ++letters;
+            EXPECT_GT(letters, 1) << where << ": one character alone on the last line";
+          }
+        });
+  EXPECT_GT(checked, 3 * 3 * 100);
+}
+
 // The consent screen's country line and the list's caption show every country's name.
 TEST_F(GameTexts, EveryCountryNameFitsTheConsentScreen) {
   for (const Screen& screen : kScreens)
@@ -279,6 +339,30 @@ TEST_F(GameTexts, EveryCountryNameFitsTheConsentScreen) {
         expect_fits(label, std::to_string(screen.w) + " gdpr:" + name);
       }
     });
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A top-aligned label starts its text just under the top of its box, however short the text;
+// a middle-aligned one keeps it in the middle.
+TEST_F(LabelFit, ATopAlignedTextStartsAtTheTopOfItsBox) {
+  for (const char* valign : {"top", "middle"}) {
+    SCOPED_TRACE(valign);
+    label_->valign = valign;
+    UiLabel& l = label("Two lines\nof text", {800, 600}, 40);
+    const Extent e = ink_of(l.mesh());
+    if (std::string_view(valign) == "top") {
+      EXPECT_GE(e.y0, -300.0f);
+      EXPECT_LT(e.y0, -300.0f + 40);
+    } else {
+      EXPECT_NEAR((e.y0 + e.y1) / 2, 0, 12);
+    }
+    EXPECT_TRUE(inside(e, {800, 600}, 40));
+  }
 }
 
 }  // namespace

@@ -1680,7 +1680,7 @@ CABINET3 = (700, 400, 200, 400)
 
 def meter_face(mx, my, r, lit, symbol):
     """One of the cabinet's meters: a needle over a scale of hair-fine marks, tiny figures and
-    a tiny sign, all far too small to read without a lens."""
+    a tiny sign, all far too small to read without a lens; the needle at the meter's value."""
     out = [C(mx, my, r, CREAM if lit else "#6d7473", sw=lw(0.8))]
     ink = INK if lit else "#4b5150"
     for d in range(10):
@@ -1694,9 +1694,12 @@ def meter_face(mx, my, r, lit, symbol):
         out.append(L(mx + r * 0.86 * math.cos(a), my + r * 0.86 * math.sin(a),
                      mx + r * 0.92 * math.cos(a), my + r * 0.92 * math.sin(a), ink, lw(0.15)))
     out.append(sym(symbol, mx, my + r * 0.42, r * 0.3))
-    out.append(L(mx, my, mx + r * 0.6 * math.cos(math.radians(-160 + 50 * "dwt".index(
-        symbol[0]))), my + r * 0.6 * math.sin(math.radians(-160 + 50 * "dwt".index(symbol[0]))),
-        RED if lit else OUT, lw(0.5)))
+    # The needle stands where the magnified meter's does: a player who reads the small one
+    # must read the same figure, never a wrong one.
+    value = dict(METERS)[symbol]
+    a = math.radians(-225 + value * 30)
+    out.append(L(mx, my, mx + r * 0.6 * math.cos(a), my + r * 0.6 * math.sin(a),
+                 RED if lit else OUT, lw(0.5)))
     out.append(C(mx, my, r * 0.08, OUT, st="none"))
     if lit:
         out.append(glow(mx, my, r * 1.7, GLOW, 0.4))
@@ -2099,10 +2102,20 @@ def roof_view():
     for rr in (260, 480, 700):
         out.append(E(540, 430, rr * 1.3, rr, "none", st=IRON_D, sw=lw(2.4)))
     x, y, w, h = VENT
+    # The open vent reads as a window to look through: a paler sky in a lit frame, bright stars
+    # twinkling in it, all inside the frame that Kesi2's shut vent covers.
+    patch = D.linear([(0, "#33508c"), (1, "#16234a")])
     out += [mark("vent", x - 20, y - 20, w + 40, h + 40),
-            R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, "#0d1530"),
-            C(x + 80, y + 70, 3, WHITE, st="none"), C(x + 200, y + 120, 2.5, WHITE, st="none"),
-            C(x + 250, y + 60, 2, WHITE, st="none"),
+            R(x - 20, y - 20, w + 40, h + 40, IRON_D, rx=6), R(x, y, w, h, patch),
+            R(x + 6, y + 6, w - 12, h - 12, "none", st="#b9cdf2", sw=lw(1.6), op=0.8)]
+    for (sx, sy, sr) in ((x + 80, y + 70, 7), (x + 200, y + 120, 6), (x + 250, y + 60, 5),
+                         (x + 130, y + 150, 4), (x + 300, y + 170, 4)):
+        if sx > x + w - 12 or sy > y + h - 12:
+            continue
+        out += [C(sx, sy, sr * 0.45, WHITE, st="none"),
+                L(sx - sr, sy, sx + sr, sy, WHITE, lw(0.5), op=0.9),
+                L(sx, sy - sr, sx, sy + sr, WHITE, lw(0.5), op=0.9)]
+    out += [
             PG([(x, y), (x + w, y), (x + w + 30, y - 120), (x - 30, y - 120)], "#3c4a66",
                op=0.9),
             L(205, 1120, x + 40, y + h, IRON_L, lw(1.6))]
@@ -3314,7 +3327,9 @@ def build_views():
          walls(41, 44) + [zoom(52, (700, 176, 212, 270)), zoom(122, (764, 520, 148, 170)),
                           zoom(121, (650, 750, 240, 144)), zoom(129, (300, 898, 420, 144)),
                           zoom(57, (168, 264, 232, 632), obj="shelves"),
-                          zoom(2, (400, 146, 288, 740), obj="archback")])
+                          # Back through the arch to where the player came in: the potting
+                          # room's arch wall.
+                          zoom(8, (400, 146, 288, 740), obj="archback")])
     view(129, H_, "Along the middle of the hall: the long planting bed, a sundial, a bench",
          beds_view,
          [back(42), zoom(144, (80, 700, 360, 130)), zoom(145, (600, 600, 400, 200)),
@@ -4188,7 +4203,7 @@ def _walk():
         # 8 the meters through it
         (36, M + "Item2use1vesk"),
         # 9 the weather box and the brass key
-        (42, st(2)), (3, st(21)), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
+        (42, st(8)), (3, st(21)), (17, M + "Idou04vesk"), (15, M + "Item1get1vesk"),
         # 10 the desk and the journal
         (3, M + "Idou16vesk"), (77, M + "Item1use1vesk"), (76, M + "Idou17vesk"),
         (80, M + "Item10get1vesk"),
@@ -4404,6 +4419,13 @@ def ui_inventory_bar():
     return [R(0, 0, 1080, 440, g, st="none"), L(0, 2, 1080, 2, "#c9a06a", 3, op=0.7)]
 
 
+def ui_wall_dot(on):
+    """One of the marks under a wall view: which of the place's walls the player faces."""
+    if on:
+        return [C(20, 20, 15, "#f2e6d0", st=OUT, sw=3)]
+    return [C(20, 20, 11, "#f2e6d0", st=OUT, sw=3, op=0.45)]
+
+
 def ui_slider_track():
     return [R(4, 14, 592, 32, "#3a2a22", rx=16, sw=4), R(12, 22, 576, 16, "#8fa3c6", rx=8,
                                                          st="none", op=0.5)]
@@ -4445,12 +4467,49 @@ def full_background(kind):
                                                                       0.5),
                 P("M0 1300 C200 1240 420 1300 600 1260 C780 1220 940 1280 1080 1250 L1080 1920 "
                   "L0 1920 Z", "#eef3f8", st="none")]
+        # The lower half is the scene the ending tells, filling the field under the buttons:
+        # fir trees and far lights on the horizon, a second drift of snow in blue shadow.
+        for k, (tx, th) in enumerate(((70, 150), (170, 110), (930, 160), (1030, 120))):
+            ty = 1290 if tx < 540 else 1270
+            out += [PG([(tx, ty - th), (tx - th * 0.38, ty), (tx + th * 0.38, ty)], "#6f8a86",
+                       st="none", op=0.85),
+                    PG([(tx, ty - th), (tx - th * 0.2, ty - th * 0.45), (tx + th * 0.2,
+                                                                          ty - th * 0.45)],
+                       SNOW, st="none")]
+        out.append(P("M0 1560 C240 1500 520 1580 760 1530 C900 1500 1000 1540 1080 1520 "
+                     "L1080 1920 L0 1920 Z", "#dde6f0", st="none"))
         if good:
-            out += [place(540, 1420, 4, sym_starbell, True)]
+            # The warm pond in the glass hall, the Starbell open over it, sparks of light.
+            out += [E(540, 1640, 460, 120, "#7fa9c9", sw=6), E(540, 1630, 400, 90, "#a9cbe3",
+                                                              st="none", op=0.8),
+                    E(330, 1650, 60, 18, "#5f8f5a", st="none"), E(760, 1660, 70, 20, "#5f8f5a",
+                                                                   st="none"),
+                    glow(540, 1420, 380, "#fff6d8", 0.55),
+                    place(540, 1420, 4, sym_starbell, True)]
+            rnd = rng_for("ending2")
+            for _ in range(24):
+                sx, sy = 140 + rnd.random() * 800, 1120 + rnd.random() * 420
+                r = 4 + rnd.random() * 6
+                out += [L(sx - r, sy, sx + r, sy, "#fffbe8", lw(0.6), op=0.9),
+                        L(sx, sy - r, sx, sy + r, "#fffbe8", lw(0.6), op=0.9)]
+            # Lanterns coming from the village: help on its way.
+            for k in range(3):
+                out += [glow(820 + k * 40, 1262, 26, "#ffd27a", 0.7),
+                        C(820 + k * 40, 1262, 5, "#ffd27a", st="none")]
         else:
-            out += [place_at(300, 1500, 0.6, 540, 560, front_door)]
-            for k in range(6):
-                out.append(E(560 + k * 70, 1600 + k * 50, 16, 26, "#c9d3da", st="none"))
+            # The open door behind, a trail of footprints out to the far farmhouse light.
+            out += [glow(900, 1255, 70, "#ffd27a", 0.7),
+                    R(880, 1236, 40, 28, "#5b4636", st="none"),
+                    PG([(874, 1238), (900, 1218), (926, 1238)], "#5b4636", st="none"),
+                    R(893, 1244, 12, 12, "#ffd27a", st="none"),
+                    place_at(250, 1580, 0.9, 540, 560, front_door)]
+            for k in range(12):
+                t = k / 11.0
+                fx = 400 + (860 - 400) * t + 60 * math.sin(t * 3.0)
+                fy = 1840 - (1840 - 1290) * t
+                sc = 1.0 - 0.8 * t
+                side = 14 * sc * (1 if k % 2 else -1)
+                out.append(E(fx + side, fy, 16 * sc, 26 * sc, "#b9c6d0", st="none"))
     return out
 
 
@@ -4484,11 +4543,14 @@ def write_ui(art):
         ("button_teal.svg", 620, 150, lambda: ui_button(620, 150, TEAL)),
         ("button_plum.svg", 620, 150, lambda: ui_button(620, 150, "#7a4b6b")),
         ("button_small.svg", 300, 130, lambda: ui_button(300, 130, TEAL)),
+        ("button_small_brass.svg", 300, 130, lambda: ui_button(300, 130, BRASS_D)),
         ("window_panel.svg", 960, 1400, lambda: ui_panel(960, 1400)),
         ("dialog_panel.svg", 900, 620, lambda: ui_panel(900, 620)),
         ("topbar.svg", 1080, 140, ui_topbar), ("inventory_bar.svg", 1080, 440, ui_inventory_bar),
         ("slider_track.svg", 600, 60, ui_slider_track), ("slider_knob.svg", 80, 80, ui_slider_knob),
         ("lock_answer.svg", 220, 150, ui_answer),
+        ("wall_dot.svg", 40, 40, lambda: ui_wall_dot(False)),
+        ("wall_dot_on.svg", 40, 40, lambda: ui_wall_dot(True)),
         ("title_bg.svg", 1080, 1920, lambda: full_background("title")),
         ("ending1_bg.svg", 1080, 1920, lambda: full_background("ending1")),
         ("ending2_bg.svg", 1080, 1920, lambda: full_background("ending2")),

@@ -9,14 +9,18 @@ component line:
 and this tool rewrites that label's `text` and `fontSize` and the TextLocalizer that follows it
 (Japanese, Korean and Traditional Chinese texts and sizes), leaving every other field alone. Run
 it again after changing strings.tsv; `--check` only reports scene files that are out of date.
+It then splits the Japanese and Chinese texts into phrases (tools/phrases/split.mjs) for
+content/text/phrases.tsv, where their lines may break.
 """
 import pathlib
 import re
+import shutil
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TSV = ROOT / "content/text/strings.tsv"
-SCENES = ["room/windows.scene", "vesktitle.scene", "splash.scene", "veskending1.scene",
+SCENES = ["room/windows.scene", "room/captions.scene", "vesktitle.scene", "splash.scene", "veskending1.scene",
           "veskending2.scene", "gdpr.scene"]
 MARK = re.compile(r"^(\s*)component UiLabel\s*# text (\S+)(?: (\d+))?\s*$")
 
@@ -88,6 +92,18 @@ def main():
                 path.write_text(new, encoding="utf-8")
     if check and stale:
         sys.exit("out of date (run tools/make_texts.py): " + ", ".join(stale))
+    if not check:
+        split_phrases()
+
+
+def split_phrases():
+    """content/text/phrases.tsv follows the Japanese and Chinese texts just written."""
+    tool = ROOT / "tools/phrases"
+    if not (tool / "node_modules/budoux").is_dir() or not shutil.which("node"):
+        print("phrases.tsv not rewritten: the splitter needs node and its package "
+              "(scripts/setup_web.sh, or cd tools/phrases && npm ci)", file=sys.stderr)
+        return
+    subprocess.run(["node", str(tool / "split.mjs")], check=True)
 
 
 if __name__ == "__main__":

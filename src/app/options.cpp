@@ -51,7 +51,8 @@ Starts the game in a window, or offscreen with --script.
 Script commands: frames N, wait S, tap NAME, call TYPE.OP [VALUE], destroy NAME [TYPE],
 enable NAME TYPE, disable NAME TYPE, text NAME "TEXT", flag I 0|1, consent I 0|1,
 store KEY VALUE, network on|off, back, pause, resume, select NAME INDEX, slide NAME VALUE,
-drag NAME DX DY (a press moved by DX DY and let go; 0 0 is a tap), wheel NAME ROWS,
+drag NAME DX DY (a press moved by DX DY and let go; 0 0 is a tap), touch NAME DX DY
+(a tap that far from its centre), wheel NAME ROWS,
 expect flag|consent|scene|active|pos|text|sounds|store|log|url|quit|music ..., shot FILE.png,
 mark TEXT, ads fill on|off, ads close. NAME is an object name or a path A/B; the list with
 what each does is at the top of src/tools/runner.cpp.

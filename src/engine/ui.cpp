@@ -11,9 +11,10 @@ namespace vesk {
 VESK_TYPE(UiImage, VESK_FIELD(picture), VESK_FIELD(color), VESK_FIELD(fillAmount),
           VESK_FIELD(raycastTarget))
 VESK_TYPE(UiLabel, VESK_FIELD(text), VESK_FIELD(fontSize), VESK_FIELD(minFontSize),
-          VESK_FIELD(color), VESK_FIELD(align), VESK_FIELD(cjk))
+          VESK_FIELD(color), VESK_FIELD(align), VESK_FIELD(cjk), VESK_FIELD(valign))
 VESK_TYPE(UiButton, VESK_FIELD(onClick), VESK_FIELD(interactable))
 VESK_TYPE(UiSlider, VESK_FIELD(value), VESK_FIELD(trackColor), VESK_FIELD(fillColor),
+          VESK_FIELD(inset), VESK_FIELD(railHeight), VESK_FIELD(knob), VESK_FIELD(knobSize),
           VESK_FIELD(onValueChanged))
 VESK_TYPE(UiDropdown, VESK_FIELD(captionText), VESK_FIELD(captionImage), VESK_FIELD(options),
           VESK_FIELD(value), VESK_FIELD(onValueChanged), VESK_FIELD(listColor),
@@ -121,6 +122,18 @@ float marker_size(float text_size) { return text_size * 0.8f; }
 float marker_band(float text_size) { return marker_size(text_size) * 1.4f; }
 
 }  // namespace
+
+// Moves a laid-out text up so that its first line's ink starts a little under the box's top.
+void UiLabel::to_top(std::vector<TextVertex>& quads, Vec2 box) const {
+  float top = 1e9f;
+  for (size_t q = 0; q + 4 <= quads.size(); q += 4)
+    if (quads[q].pos.x != quads[q + 2].pos.x || quads[q].pos.y != quads[q + 2].pos.y)
+      top = std::min(top, quads[q].pos.y);
+  if (top > 1e8f) return;
+  const float dy = -box.y / 2 + shown_size_ * 0.2f - top;
+  if (dy >= 0) return;  // already as high as it may go
+  for (TextVertex& v : quads) v.pos.y += dy;
+}
 
 void UiLabel::set_text(std::string_view t) {
   if (text == t) return;
@@ -281,9 +294,9 @@ void UiLabel::rebuild(Gfx* gfx) {
   Vec2 screen = gfx ? gfx->screen_size() : built_screen_;
   bool restyle = relayout_ || built_text_ != text || built_size_ != fontSize ||
                  built_min_ != minFontSize || built_color_ != color || built_align_ != align ||
-                 built_cjk_ != cjk || built_box_.x != box.x || built_box_.y != box.y ||
-                 screen.x != built_screen_.x || screen.y != built_screen_.y ||
-                 built_drawn_ != (gfx != nullptr);
+                 built_cjk_ != cjk || built_valign_ != valign || built_box_.x != box.x ||
+                 built_box_.y != box.y || screen.x != built_screen_.x ||
+                 screen.y != built_screen_.y || built_drawn_ != (gfx != nullptr);
   bool relayout = restyle || built_page_ != page_;
   if (!relayout && (!dirty_ || mods_.empty())) return;
   dirty_ = false;
@@ -298,6 +311,7 @@ void UiLabel::rebuild(Gfx* gfx) {
     built_color_ = color;
     built_align_ = align;
     built_cjk_ = cjk;
+    built_valign_ = valign;
     built_box_ = box;
     built_screen_ = screen;
     built_drawn_ = gfx != nullptr;
@@ -316,6 +330,7 @@ void UiLabel::rebuild(Gfx* gfx) {
       atlas_ = restyle || pages_.size() <= 1 ? lay_out(*gfx, style, box, base)
                                              : lay_out_page(*gfx, style, box, base);
       if (pages_.size() <= 1) marker_.clear();
+      if (valign == "top" && pages_.size() <= 1) to_top(base, box);
       built_page_ = page_;
       if (lead > 0) base.insert(base.begin(), lead * 4, TextVertex{{0, 0}, {0, 0}, color});
     } else {
@@ -372,27 +387,47 @@ void UiSlider::set_value(float v) {
   if (value != old && onValueChanged) onValueChanged.call(value);
 }
 
+namespace {
+
+// The rail of a slider in the rectangle `r`: its ends `inset` of the width in from the sides.
+Rect rail_of(const Rect& r, float inset, float height) {
+  const float in = std::clamp(inset, 0.0f, 0.45f) * r.w;
+  const float h = std::clamp(height, 0.0f, 1.0f) * r.h;
+  return {r.x + in, r.y + (r.h - h) / 2, r.w - 2 * in, h};
+}
+
+}  // namespace
+
 void UiSlider::on_draw(Gfx& gfx, Vec2 center, float) {
   Rect r = rect_at(center, object().size());
-  Rect track{r.x, r.y + r.h * 0.4f, r.w, r.h * 0.2f};
-  gfx.draw_rect(track, trackColor, 0);
+  const Rect track = rail_of(r, inset, railHeight);
+  if (trackColor.a > 0) gfx.draw_rect(track, trackColor, 0);
   gfx.draw_rect({track.x, track.y, track.w * value, track.h}, fillColor, 0);
-  float hx = r.x + r.w * value;
-  gfx.draw_rect({hx - r.h * 0.3f, r.y + r.h * 0.2f, r.h * 0.6f, r.h * 0.6f}, fillColor, 0);
+  const float hx = track.x + track.w * value, k = r.h * knobSize;
+  if (knob)
+    gfx.draw_picture(knob, {hx - k / 2, r.y + (r.h - k) / 2, k, k}, 0, {1, 1, 1, 1}, 1);
+  else
+    gfx.draw_rect({hx - k / 2, r.y + (r.h - k) / 2, k, k}, fillColor, 0);
+}
+
+// Where along the rail a pointer at canvas x lies, 0..1 before clamping.
+static float along_rail(const Rect& r, float inset, float x) {
+  const Rect rail = rail_of(r, inset, 1);
+  return rail.w > 0 ? (x - rail.x) / rail.w : 0;
 }
 
 bool UiSlider::on_tap() {
   // The tap position is not passed down; the world remembers the last tap point.
   Rect r = object().canvas_rect();
   Vec2 p = world().last_tap();
-  if (r.w > 0) set_value((p.x - r.x) / r.w);
+  if (r.w > 0) set_value(along_rail(r, inset, p.x));
   return true;
 }
 
 bool UiSlider::on_drag(Vec2 p, Vec2) {
   // The knob follows the pointer, even beyond the track's ends (the value clamps).
   Rect r = object().canvas_rect();
-  if (r.w > 0) set_value((p.x - r.x) / r.w);
+  if (r.w > 0) set_value(along_rail(r, inset, p.x));
   return true;
 }
 

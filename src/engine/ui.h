@@ -48,6 +48,9 @@ class UiLabel : public Component {
   Color color;
   std::string align = "center";  // left, center or right
   bool cjk = false;              // draw with the CJK face first
+  // middle, or top: a text that fits on one page starts at the top of its box instead of
+  // sitting in its middle (a card's body right under its title, however short the text).
+  std::string valign = "middle";
 
   void set_text(std::string_view t);
   void set_font_size(float s);
@@ -72,6 +75,7 @@ class UiLabel : public Component {
 
  private:
   void rebuild(Gfx* gfx);
+  void to_top(std::vector<TextVertex>& quads, Vec2 box) const;
   int lay_out(Gfx& gfx, const TextStyle& style, Vec2 box, std::vector<TextVertex>& out);
   int lay_out_page(Gfx& gfx, const TextStyle& style, Vec2 box, std::vector<TextVertex>& out);
   struct Mod {
@@ -85,7 +89,7 @@ class UiLabel : public Component {
   bool dirty_ = true;
   bool relayout_ = true;
   // What the last layout was made from.
-  std::string built_text_;
+  std::string built_text_, built_valign_;
   float built_size_ = 0;
   Color built_color_;
   std::string built_align_;
@@ -124,6 +128,13 @@ class UiSlider : public Component {
   float value = 0;
   Color trackColor{0.3f, 0.3f, 0.3f, 1};
   Color fillColor{1, 1, 1, 1};
+  // The rail runs from `inset` of the width in from each end, `railHeight` of the height tall,
+  // so that it and its fill stay inside a frame drawn under the slider; the knob, when it has
+  // a picture, is drawn at the value along the rail, `knobSize` of the height across.
+  float inset = 0;
+  float railHeight = 0.2f;
+  Picture knob;
+  float knobSize = 0.6f;
   Binding onValueChanged;
   void set_value(float v);                 // clamps, and fires the event on a change
   void set_value_without_notify(float v);  // clamps only

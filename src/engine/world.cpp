@@ -345,6 +345,7 @@ Object* World::hit(Vec2 p) const {
 }
 
 void World::tap(Vec2 p) {
+  if (covered_) return;
   last_tap_ = p;
   ++tap_count_;
   if (Component* m = modal_.get(); m && m->live()) {
@@ -362,6 +363,8 @@ void World::press(Vec2 p) {
   dragging_ = false;
   press_at_ = pointer_at_ = p;
   drag_target_ = {};
+  press_void_ = covered_;
+  press_scene_ = scenes_loaded_;
 }
 
 void World::move_pointer(Vec2 p) {
@@ -404,6 +407,8 @@ void World::release(Vec2 p) {
     dragging_ = false;
     return;
   }
+  // A press on one screen never taps a control of the next.
+  if (press_void_ || press_scene_ != scenes_loaded_) return;
   tap(press_at_);
 }
 
@@ -434,6 +439,7 @@ void World::clear_scene() {
 
 bool World::load_scene_now(std::string_view name) {
   clear_scene();
+  ++scenes_loaded_;
   scene_ = std::string(name);
   prepare_ = true;
   bool ok = services_.scenes && services_.scenes->load(name, *this);
@@ -519,6 +525,9 @@ void World::frame(const FrameInput& in) {
     const size_t n = overlaying_.size();
     for (size_t i = 0; i < n; ++i)
       if (overlaying_[i]->was_live_) overlaying_[i]->on_overlay();
+    // What the player sees at the end of this frame is what the next frame's taps aim at.
+    covered_ = covering_;
+    covering_ = false;
   }
   if (real) {
     services_.gfx = real;

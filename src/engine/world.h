@@ -146,6 +146,12 @@ class World {
   // Delivers a tap exactly as the player's would.
   void tap(Vec2 canvas_point);
   Vec2 last_tap() const { return last_tap_; }
+  // A component that hides the whole screen this frame (a fade to black) says so from its
+  // overlay pass; until a frame passes without it, taps reach nothing: the player cannot
+  // have meant a control they could not see. A press that began under the cover, or before
+  // a scene load, is no tap either.
+  void cover_taps() { covering_ = true; }
+  bool taps_covered() const { return covered_; }
   // How many taps have been delivered so far: a component that looks at taps after the input
   // step compares it with the count it saw last.
   long tap_count() const { return tap_count_; }
@@ -232,6 +238,10 @@ class World {
   Ref<Component> modal_;
   long tap_count_ = 0;
   bool pressed_ = false, dragging_ = false;
+  bool covering_ = false, covered_ = false;  // this frame's overlay pass, the last frame's
+  bool press_void_ = false;                  // the press can become no tap
+  long scenes_loaded_ = 0;
+  long press_scene_ = 0;
   Vec2 press_at_, pointer_at_;
   Ref<Component> drag_target_;
   Vec2 last_tap_;  // something was destroyed this frame

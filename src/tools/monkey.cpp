@@ -158,6 +158,8 @@ const FrameInput& Monkey::next_input(Engine& engine, double dt) {
     return input_;
   }
   if (r < 2500) return input_;  // time passes: fades, delayed calls, sequences
+  // Under a fade to black taps reach nothing; a player waits for the screen.
+  if (r < 8500 && world.taps_covered()) return input_;
   if (r < 8000) {
     collect_controls(world);
     if (Object* button = choose_button(world)) {

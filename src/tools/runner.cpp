@@ -31,6 +31,8 @@
 //   drag NAME DX DY          in the next frame the player presses at the centre of NAME,
 //                            moves by DX DY canvas units in eight steps and lets go; a press
 //                            that barely moves (drag NAME 0 0) is a tap there, on anything
+//   touch NAME DX DY         in the next frame the player taps DX DY canvas units from the
+//                            centre of NAME, on whatever lies there
 //   wheel NAME ROWS          the mouse wheel over the centre of NAME in the next frame; ROWS
 //                            positive scrolls towards the end of a list
 //   expect flag I 0|1        expect consent I 0|1        expect scene NAME
@@ -317,6 +319,8 @@ ScriptResult ScriptRunner::Impl::tap(const Command& c) {
   if (Component* m = w.modal(); m && m->live())
     return error(c, "cannot tap " + c.name + ": the open list of " + path_of(m->object()) +
                         " covers the screen");
+  if (w.taps_covered())
+    return error(c, "cannot tap " + c.name + ": the screen is dark (a fade), taps reach nothing");
   Object* top = w.hit(at);
   if (!top) return error(c, "cannot tap " + c.name + ": nothing takes taps" + where);
   const Object* up = top;
@@ -396,13 +400,20 @@ ScriptResult ScriptRunner::Impl::execute(const Command& c) {
       pause_next = c.verb == Verb::Pause ? 1 : -1;
       return kScriptPassed;
     case Verb::Drag:
+    case Verb::Touch:
     case Verb::Wheel: {
       if (ScriptResult r = resolve(c, o, false)) return r;
       if (!o->active())
-        return error(c, "cannot " + std::string(c.verb == Verb::Drag ? "drag" : "wheel") + " on " +
-                            c.name + ": it is not active");
+        return error(c, "cannot " + std::string(c.verb == Verb::Wheel ? "wheel" : "press") +
+                            " on " + c.name + ": it is not active");
       Rect r = o->canvas_rect();
       Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+      if (c.verb == Verb::Touch) {
+        const Vec2 p{at.x + c.pos.x, at.y + c.pos.y};
+        pointer_next.push_back({PointerEvent::Kind::Down, p});
+        pointer_next.push_back({PointerEvent::Kind::Up, p});
+        return kScriptPassed;
+      }
       if (c.verb == Verb::Wheel) {
         wheel_next += static_cast<float>(c.number);
         wheel_at_next = at;

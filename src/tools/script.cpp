@@ -227,6 +227,16 @@ std::string parse_command(std::span<const Token> t, Command& c) {
     c.pos = {static_cast<float>(dx), static_cast<float>(dy), 0};
     return name_arg(0);
   }
+  if (verb == "touch") {
+    c.verb = Verb::Touch;
+    if (!(e = count(3, "touch NAME DX DY")).empty()) return e;
+    double dx = 0, dy = 0;
+    if (!parse_double(args[1].text, dx) || !parse_double(args[2].text, dy))
+      return "touch: expected two distances in canvas units, got \"" + args[1].text + "\" \"" +
+             args[2].text + "\"";
+    c.pos = {static_cast<float>(dx), static_cast<float>(dy), 0};
+    return name_arg(0);
+  }
   if (verb == "wheel") {
     c.verb = Verb::Wheel;
     if (!(e = count(2, "wheel NAME ROWS")).empty()) return e;

@@ -27,6 +27,7 @@ enum class Verb {
   Select,
   Slide,
   Drag,   // `pos` holds the way the pointer goes
+  Touch,  // `pos` holds where, from the object's centre
   Wheel,  // `number` rows
   AdsFill,
   AdsClose,

@@ -68,10 +68,11 @@ class SdlGfx final : public Gfx {
         window_(window),
         screen_w_(w),
         screen_h_(h),
-        cache_owner_(cache ? std::move(cache)
-                           : std::make_unique<PictureCache>(nullptr, std::move(content))),
+        cache_owner_(cache ? std::move(cache) : std::make_unique<PictureCache>(nullptr, content)),
         cache_(*cache_owner_),
-        text_(std::make_unique<TextAtlases>(renderer_.get(), default_font_files())) {
+        phrases_(
+            std::make_shared<const PhraseTable>(PhraseTable::load(content + "/text/phrases.tsv"))),
+        text_(std::make_unique<TextAtlases>(renderer_.get(), default_font_files(), phrases_)) {
     cache_.set_renderer(renderer_.get());
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     if (!SDL_RenderTargetSupported(renderer_.get()))
@@ -119,7 +120,9 @@ class SdlGfx final : public Gfx {
   size_t cached_bytes() const { return cache_.cached_bytes(); }
   int frame_textures_made() const { return frame_textures_made_; }
   void set_cache_limit(size_t bytes) { cache_.set_limit(bytes); }
-  void set_fonts(FontFiles files) { text_ = std::make_unique<TextAtlases>(renderer_.get(), files); }
+  void set_fonts(FontFiles files) {
+    text_ = std::make_unique<TextAtlases>(renderer_.get(), files, phrases_);
+  }
 
  private:
   using Pic = PictureCache::Pic;
@@ -162,6 +165,7 @@ class SdlGfx final : public Gfx {
   Letterbox box_;
   SDL_Rect canvas_px_{0, 0, 0, 0};
 
+  std::shared_ptr<const PhraseTable> phrases_;
   std::unique_ptr<TextAtlases> text_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;

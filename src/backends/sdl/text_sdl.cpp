@@ -120,19 +120,6 @@ bool same(const FontFiles& a, const FontFiles& b) {
 
 bool is_space(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
-// Where a line may not break in CJK text: before a closing mark, a small kana or the
-// long-vowel mark, or after an opening mark.
-bool no_line_start(char32_t cp) {
-  constexpr std::u32string_view k =
-      U"、。，．・：；？！）」』】〕〉》〙〗ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ…‥,.:;!?)"
-      U"]}%";
-  return k.find(cp) != std::u32string_view::npos;
-}
-bool no_line_end(char32_t cp) {
-  constexpr std::u32string_view k = U"（「『【〔〈《〘〖([{";
-  return k.find(cp) != std::u32string_view::npos;
-}
-
 // Decodes UTF-8 so that every byte that is not a continuation byte is one character, which is
 // how callers count characters; malformed sequences read as U+FFFD.
 template <typename F>
@@ -197,8 +184,12 @@ const Resolved& stock_fonts() {
 
 bool stock_fonts_found() { return !stock_fonts().face[0].empty(); }
 
-TextAtlases::TextAtlases(SDL_Renderer* renderer, const FontFiles& files)
-    : renderer_(renderer), budget_bytes_(kPageBudget), budget_sizes_(kOpenSizes) {
+TextAtlases::TextAtlases(SDL_Renderer* renderer, const FontFiles& files,
+                         std::shared_ptr<const PhraseTable> phrases)
+    : renderer_(renderer),
+      phrases_(phrases ? std::move(phrases) : std::make_shared<const PhraseTable>()),
+      budget_bytes_(kPageBudget),
+      budget_sizes_(kOpenSizes) {
   Resolved r;
   if (same(files, default_font_files())) {
     r = stock_fonts();
@@ -482,55 +473,88 @@ bool TextAtlases::fill_glyphs(Page& page, Faces& faces, int first_face) {
   return all;
 }
 
+float TextAtlases::width_of(size_t begin, size_t end) const {
+  float x = 0;
+  for (size_t k = begin; k < end; ++k)
+    x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
+  return x;
+}
+
+// Greedy: each line takes what fits and breaks at the last place it may, after a blank or
+// between two phrases of unspaced text; only a word or phrase wider than the box breaks inside,
+// where it overflows, a character or two earlier where that would break the kinsoku rules.
 void TextAtlases::break_lines(float box_w) {
   lines_.clear();
+  const size_t n = chars_.size();
+  cps_.resize(n);
+  for (size_t i = 0; i < n; ++i) cps_[i] = chars_[i].cp;
+  phrases_->breaks(cps_, before_);
+  auto may_break_before = [&](size_t i) {
+    return i > 0 && i < n && (is_space(chars_[i - 1].cp) || before_[i]) && !is_space(chars_[i].cp);
+  };
   size_t begin = 0;
-  size_t last_space = SIZE_MAX;
+  size_t last = SIZE_MAX;  // the last place after `begin` the line may break before
   float x = 0;
-  for (size_t i = 0; i < chars_.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const Char& c = chars_[i];
     if (c.cp == '\n') {
       lines_.push_back({begin, i + 1});
       begin = i + 1;
-      last_space = SIZE_MAX;
+      last = SIZE_MAX;
       x = 0;
       continue;
     }
     float w = c.glyph.advance + (i > begin ? c.kern : 0);
     if (is_space(c.cp)) {
-      last_space = i;
       x += w;
       continue;
     }
+    if (i > begin && may_break_before(i)) last = i;
     if (box_w > 0 && x + w > box_w && i > begin) {
-      if (last_space != SIZE_MAX) {
-        // Break after the last space; the word so far moves down with this character.
-        lines_.push_back({begin, last_space + 1});
-        begin = last_space + 1;
-        last_space = SIZE_MAX;
-        x = 0;
-        for (size_t k = begin; k < i; ++k)
-          x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
+      if (last != SIZE_MAX && last > begin) {
+        lines_.push_back({begin, last});
+        begin = last;
+        last = SIZE_MAX;
+        x = width_of(begin, i);
       }
-      // A word wider than the box breaks where it overflows (and so does unspaced CJK text),
-      // a character or two earlier where the break would split a mark from its neighbour.
       if (x + w > box_w && i > begin) {
         size_t at = i;
-        for (int n = 0; n < 3 && at > begin + 1 &&
+        for (int k = 0; k < 3 && at > begin + 1 &&
                         (no_line_start(chars_[at].cp) || no_line_end(chars_[at - 1].cp));
-             ++n)
+             ++k)
           --at;
         lines_.push_back({begin, at});
         begin = at;
-        x = 0;
-        for (size_t k = begin; k < i; ++k)
-          x += chars_[k].glyph.advance + (k > begin ? chars_[k].kern : 0);
+        last = SIZE_MAX;
+        x = width_of(begin, i);
       }
       w = c.glyph.advance + (i > begin ? c.kern : 0);
     }
     x += w;
   }
-  lines_.push_back({begin, chars_.size()});
+  lines_.push_back({begin, n});
+  keep_last_line_company(box_w);
+}
+
+// A last line of one character (with at most its closing marks) takes the previous line's last
+// phrase or word with it, where the two still fit the box.
+void TextAtlases::keep_last_line_company(float box_w) {
+  if (lines_.size() < 2 || box_w <= 0) return;
+  Line& prev = lines_[lines_.size() - 2];
+  Line& tail = lines_.back();
+  if (prev.end != tail.begin || prev.end == 0 || chars_[prev.end - 1].cp == '\n') return;
+  int letters = 0;
+  for (size_t i = tail.begin; i < tail.end; ++i)
+    if (!is_space(chars_[i].cp) && chars_[i].cp != '\n' && !no_line_start(chars_[i].cp)) ++letters;
+  if (letters != 1) return;
+  for (size_t at = prev.end - 1; at > prev.begin; --at) {
+    const bool may = (is_space(chars_[at - 1].cp) || before_[at]) && !is_space(chars_[at].cp);
+    if (!may) continue;
+    if (width_of(at, tail.end) > box_w) return;
+    prev.end = at;
+    tail.begin = at;
+    return;
+  }
 }
 
 int TextAtlases::layout(std::string_view text, const TextStyle& style, float box_w, float box_h,

@@ -6,11 +6,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/phrase_breaks.h"
 #include "backends/sdl/sdl_own.h"
 #include "engine/services/gfx.h"
 
@@ -28,7 +30,9 @@ bool stock_fonts_found();
 
 class TextAtlases {
  public:
-  TextAtlases(SDL_Renderer* renderer, const FontFiles& files);
+  // `phrases`: where unspaced text may break (an empty table if null).
+  TextAtlases(SDL_Renderer* renderer, const FontFiles& files,
+              std::shared_ptr<const PhraseTable> phrases = nullptr);
 
   // `scale` is screen pixels per canvas unit. Returns the atlas page, or -1 when nothing can
   // be drawn (empty text, no font).
@@ -102,9 +106,14 @@ class TextAtlases {
   void put_glyph(SDL_Texture* t, int x, int y, const Ink& ink);
   bool rasterize(Page& page, Faces& faces, char32_t cp, int face, Glyph& g);
   void break_lines(float box_w_px);
+  void keep_last_line_company(float box_w_px);
+  float width_of(size_t begin, size_t end) const;  // pixels, chars_[begin, end) on one line
 
   SDL_Renderer* renderer_;
-  std::string files_[2];  // latin, cjk; empty when none was found
+  std::shared_ptr<const PhraseTable> phrases_;
+  std::vector<char32_t> cps_;
+  std::vector<uint8_t> before_;  // per character: a phrase ends before it
+  std::string files_[2];         // latin, cjk; empty when none was found
   std::unordered_map<int, Faces> faces_;
   std::unordered_map<int, int> current_page_;  // pixel size -> page
   std::unordered_map<int, Page> pages_;        // by atlas number, never reused

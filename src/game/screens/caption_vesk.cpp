@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/log.h"
@@ -14,31 +15,57 @@
 
 namespace vesk {
 
-VESK_TYPE(CaptionVesk, VESK_FIELD(CaptionBox), VESK_FIELD(PanelRooms), VESK_FIELD(PanelItems),
-          VESK_FIELD(Seconds))
+VESK_TYPE(CaptionVesk, VESK_FIELD(CaptionBox), VESK_FIELD(MoreCaptions), VESK_FIELD(PanelRooms),
+          VESK_FIELD(PanelItems), VESK_FIELD(Seconds))
 
 namespace {
 
 constexpr float kStripStep = 2500;
 
 // What a tap that changed nothing ran into, by the operation its spot is bound to, or for a
-// view's bare picture by the view's object. An item in hand on a use spot that took nothing
-// from it gets NoFit instead, whatever the table says.
+// view's bare picture by the view's object; a rule with a flag holds only while that flag is
+// clear (unless_flag) or set (if_flag). An item in hand on a use spot that took nothing from it
+// gets NoFit whatever the table says, and on a view or a close-up the table does not name; an
+// empty hand on a use spot no rule names gets NeedsItem, and a bare view with a line of its own
+// (CaptionLookNNN) says what it shows.
 struct TapRule {
   std::string_view what;
   std::string_view caption;
+  int unless_flag = -1;
+  int if_flag = -1;
 };
 constexpr TapRule kTapRules[] = {
     {"Item1use1vesk", "CaptionLocked"},  // the roll-top desk's keyhole
     {"Item1use2vesk", "CaptionLocked"},  // the trapdoor's blue padlock
     {"Idou24vesk", "CaptionLocked"},     // the trapdoor's ring while padlocked
-    {"Item4use3vesk", "CaptionFrozen"},  // the switch cabinet under its ice
-    {"Idou11vesk", "CaptionFrozen"},     // the roof vent shut under snow
-    {"View054", "CaptionFrozen"},        // the front door up close
-    {"View037", "CaptionFrozen"},        // the pond
-    {"View065", "CaptionFrozen"},        // the coal chute's hatch
-    {"View071", "CaptionFrozen"},        // the switch cabinet
-    {"View072", "CaptionFrozen"},        // its dials
+    // The burner under the switch cabinet, cold until the lantern relights it.
+    {"Item4use3vesk", "CaptionBurnerCold", kFlagItem4ThirdUse},
+    {"Item4use3vesk", "CaptionBurnerLit", -1, kFlagItem4ThirdUse},
+    {"Idou11vesk", "CaptionFrozen"},      // the roof vent shut under snow
+    {"AnswerButton", "CaptionWontOpen"},  // a dial lock that refused its dials
+    {"View054", "CaptionFrozen"},         // the front door up close
+    {"View065", "CaptionFrozen"},         // the coal chute's hatch
+    {"View071", "CaptionFrozen"},         // the switch cabinet
+    {"View072", "CaptionFrozen"},         // its dials
+    {"View082", "CaptionHopperEmpty"},    // the stove and its damper before the coal
+    {"View024", "CaptionMetersDark"},     // the open cabinet, its lever not yet pulled
+    // The endings: the screen fades for a while before the next one comes, so say it has begun.
+    {"GameEnding1", "CaptionEnding1"},
+    {"GameEnding2", "CaptionEnding2"},
+};
+
+// A jump the rules make by themselves says what just happened: once the flag has turned on in
+// this scene, the first time the view comes up.
+struct JumpRule {
+  int flag;
+  int view;
+  std::string_view caption;
+};
+constexpr JumpRule kJumpRules[] = {
+    {kFlagItem4SecondUse, 12, "CaptionSealMelted"},         // the lantern on the wax seal
+    {kFlagSequence2Started, 83, "CaptionStoveLit"},         // the damper lever
+    {kFlagSequence3Started, 90, "CaptionChuteOpen"},        // the chute's chain
+    {kFlagItem1SecondFormUsed, 89, "CaptionTrapdoorOpen"},  // the blue padlock
 };
 
 bool is_use(std::string_view op) {
@@ -70,24 +97,41 @@ void CaptionVesk::show_in(World& world, std::string_view key) {
 void CaptionVesk::on_start() {
   taps_seen_ = world().tap_count();
   snapshot();
+  // What a continued game had done already is no jump of this visit.
+  if (veskFlagManager* m = veskFlagManager::Instance(world()))
+    for (size_t i = 0; i < std::size(kJumpRules); ++i)
+      jump_flags_[i] = m->flags[static_cast<size_t>(kJumpRules[i].flag)];
 }
 
 void CaptionVesk::hide() {
   showing_ = {};
   if (Object* box = CaptionBox.get()) box->set_active(false);
+  if (Object* box = MoreCaptions.get()) box->set_active(false);
+}
+
+Object* CaptionVesk::line(std::string_view key) const {
+  for (const Ref<Object>* r : {&CaptionBox, &MoreCaptions})
+    if (Object* box = r->get())
+      if (Object* l = box->child(key)) return l;
+  return nullptr;
 }
 
 void CaptionVesk::show(std::string_view key) {
-  Object* box = CaptionBox.get();
-  if (!box) return;
-  Object* line = box->child(key);
-  if (!line) {
-    log_error("CaptionVesk: no caption " + std::string(key));
+  Object* shown = line(key);
+  if (!shown) {
+    if (CaptionBox) log_error("CaptionVesk: no caption " + std::string(key));
     return;
   }
-  for (const auto& c : box->children()) c->set_active(c.get() == line);
-  box->set_active(true);
-  showing_ = line->name();
+  for (const Ref<Object>* r : {&CaptionBox, &MoreCaptions})
+    if (Object* box = r->get()) {
+      bool holds = false;
+      for (const auto& c : box->children()) {
+        c->set_active(c.get() == shown);
+        holds = holds || c.get() == shown;
+      }
+      box->set_active(holds);
+    }
+  showing_ = shown->name();
   hide_at_ = world().time() + Seconds;
 }
 
@@ -104,6 +148,22 @@ void CaptionVesk::on_update() {
     if (PanelRooms && !changed_since_snapshot()) answer_tap();
   }
   follow_closeup();
+  follow_jumps();
+}
+
+void CaptionVesk::follow_jumps() {
+  const Object* rooms = PanelRooms.get();
+  veskFlagManager* m = veskFlagManager::Instance(world());
+  if (!rooms || !m) return;
+  for (size_t i = 0; i < std::size(kJumpRules); ++i) {
+    const JumpRule& j = kJumpRules[i];
+    const bool on = m->flags[static_cast<size_t>(j.flag)];
+    if (on && !jump_flags_[i]) jumps_armed_[i] = true;  // turned on since the last update
+    jump_flags_[i] = on;
+    if (!jumps_armed_[i] || std::lround(-rooms->position().x / kStripStep) + 1 != j.view) continue;
+    jumps_armed_[i] = false;
+    show(j.caption);
+  }
 }
 
 // The end of the frame: whatever the next taps change shows against this.
@@ -139,12 +199,27 @@ void CaptionVesk::answer_tap() {
   std::string_view caption;
   auto consider = [&](std::string_view what) {
     if (!caption.empty()) return;
+    const bool bare = what.starts_with("View") || what.starts_with("Closeup");
     if (held && is_use(what)) {
       caption = "CaptionNoFit";
       return;
     }
-    for (const TapRule& r : kTapRules)
-      if (r.what == what) caption = r.caption;
+    // A view's own line says more than that the item has no use there (a frozen door).
+    for (const TapRule& r : kTapRules) {
+      if (r.what != what) continue;
+      if (r.unless_flag >= 0 && flags_[static_cast<size_t>(r.unless_flag)]) continue;
+      if (r.if_flag >= 0 && !flags_[static_cast<size_t>(r.if_flag)]) continue;
+      caption = r.caption;
+      return;
+    }
+    if (held && bare) {
+      caption = "CaptionNoFit";
+    } else if (is_use(what)) {
+      caption = "CaptionNeedsItem";
+    } else if (what.starts_with("View") && what.size() == 7) {
+      look_key_.assign("CaptionLook").append(what.substr(4));
+      if (line(look_key_)) caption = look_key_;
+    }
   };
   if (const UiButton* button = hit->get<UiButton>()) {
     for (const Binding& b : button->onClick)

@@ -5,6 +5,7 @@
 // no sound, so the game's rules run exactly as they would without it.
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/reflect.h"
@@ -21,6 +22,9 @@ class CaptionVesk : public Component {
   // its key (CaptionLocked, CaptionFrozen, CaptionNoFit, CaptionItem3, ...) and localised by its
   // own TextLocalizer; one child is active at a time.
   Ref<Object> CaptionBox;
+  // A second box like it with more lines: what each plain view shows (CaptionLookNNN), what
+  // happened after a jump the rules made; none outside the room.
+  Ref<Object> MoreCaptions;
   // The room's two strips, to tell whether a tap moved the view or the close-up; none outside
   // the room.
   Ref<Object> PanelRooms;
@@ -43,6 +47,8 @@ class CaptionVesk : public Component {
   bool changed_since_snapshot() const;
   void answer_tap();
   void follow_closeup();
+  void follow_jumps();
+  Object* line(std::string_view key) const;
 
   std::array<bool, 256> flags_{};
   Vec3 rooms_at_, items_at_;
@@ -51,6 +57,8 @@ class CaptionVesk : public Component {
   long taps_seen_ = 0;
   std::string_view closeup_caption_;  // the item named for the close-up up now
   bool first_update_ = true;
+  std::array<bool, 4> jumps_armed_{}, jump_flags_{};
+  std::string look_key_;
 };
 
 // Opens a link in the browser and says in a caption whether it opened.

@@ -13,6 +13,7 @@ VESK_TYPE(FadeManager)
 namespace {
 
 constexpr int kTextureSize = 32;
+constexpr float kCoverAlpha = 0.5f;
 
 // One ramp step: lerp with the fraction clamped to 0..1. With interval 0 the fraction is 0/0;
 // that frame shows black, so the splash's instant cut never flashes the next scene early.
@@ -63,6 +64,9 @@ Routine FadeManager::TransScene(std::string scene, float interval) {
 
 void FadeManager::on_overlay() {
   if (!isFading) return;
+  // Over half black the screen shows too little to aim at: the tap meant for the room as it
+  // fades would otherwise land on whatever the next scene puts there.
+  if (fadeAlpha >= kCoverAlpha) world().cover_taps();
   Gfx* gfx = services().gfx;
   if (!gfx) return;
   Vec2 screen = gfx->screen_size();

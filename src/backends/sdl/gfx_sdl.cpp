@@ -83,6 +83,7 @@ class SdlGfx final : public Gfx {
   }
 
   Picture load_picture(std::string_view path) override;
+  std::string picture_problem(std::string_view path) override { return cache_.problem(path); }
   Picture make_picture(int w, int h) override;
   void set_pixels(Picture p, const Image& pixels) override;
   Vec2 picture_size(Picture p) override;

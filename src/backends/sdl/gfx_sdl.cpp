@@ -720,6 +720,7 @@ std::unique_ptr<FirstPictures> start_first_pictures(SDL_Window* window, std::str
   SDL_GetWindowSizeInPixels(window, &w, &h);
   if (w <= 0 || h <= 0) return first;
   FirstPictures* out = first.get();
+  learn_cpu_features();
   out->worker =
       std::jthread([out, content = std::move(content_folder), name = std::string(scene), w, h] {
         auto cache = std::make_unique<PictureCache>(nullptr, content);

@@ -1,6 +1,7 @@
 #include "backends/sdl/svg_raster.h"
 
 #include "backends/sdl/picture_limits.h"
+#include "backends/sdl/sdl_own.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -243,6 +244,7 @@ void SvgRasterizer::Job::run(int band) {
 }
 
 SvgRasterizer::SvgRasterizer(int threads) {
+  learn_cpu_features();
   for (int i = 0; i < threads; ++i)
     workers_.emplace_back([this] {
       // Behind the frame loop: rasterizing ahead must not take a core a frame needs. A frame

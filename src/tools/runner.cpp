@@ -627,14 +627,16 @@ int run_offscreen(const Options& o, const std::string& content) {
     std::fprintf(stderr, "vesk: cannot read the script %s\n", o.script.c_str());
     return kScriptError;
   }
-  // Read no more than a script may hold (and one byte to tell): /dev/zero never ends.
-  std::string text(kMaxScriptBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxScriptBytes) {
-    std::fprintf(stderr, "vesk: the script %s is larger than the %zu bytes a script may hold\n",
-                 o.script.c_str(), kMaxScriptBytes);
-    return kScriptError;
+  // Read no further than a script may hold: /dev/zero never ends.
+  std::string text;
+  char block[64 * 1024];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      std::fprintf(stderr, "vesk: the script %s is larger than the %zu bytes a script may hold\n",
+                   o.script.c_str(), kMaxScriptBytes);
+      return kScriptError;
+    }
   }
   ScriptRunner runner(o, content);
   if (!runner.start()) return kScriptError;

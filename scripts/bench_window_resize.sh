@@ -4,12 +4,15 @@
 # for SDL_RENDER_DRIVER=software. The figure: VmRSS 4 s after the last resize (back to the
 # starting size) against VmRSS once the room has settled, before the first (goal: at most 1.2
 # times). Nothing is trimmed from outside: what the game holds is what is counted.
-#   scripts/bench_window_resize.sh BUILD [JSON] [RESIZES]
+#   scripts/bench_window_resize.sh BUILD [JSON] [RESIZES] [SHAPES]
 # JSON: where to write the figures for bench/tools/figures (google-benchmark's layout).
+# SHAPES: "phone" (default: widths 360 to 1080 at 13:6) or "random" (any shape from 120x120 to
+# 1900x2300, the same ones every run).
 set -eu
 BUILD="$1"
 JSON="${2:-}"
 RESIZES="${3:-300}"
+SHAPES="${4:-phone}"
 VESK="$BUILD/vesk"
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "$tool is not installed (run scripts/setup.sh)"; exit 1; }
@@ -20,7 +23,7 @@ trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
 N=140
 while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
 # Room for the largest window the sizes below reach.
-Xvfb ":$N" -screen 0 1920x2400x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb ":$N" -screen 0 "${VESK_XVFB_SCREEN:-1920x2400x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
@@ -55,10 +58,19 @@ measure() {
   h0=$(xdotool getwindowgeometry $win | awk '/Geometry/ { split($2, g, "x"); print g[2] }')
   before=$(rss_mb $GAME)
   # The same sizes every run: widths 360 to 1080 at the phone's 13:6, the last one the first.
-  awk -v n="$RESIZES" -v w0="$w0" -v h0="$h0" 'BEGIN {
+  awk -v n="$RESIZES" -v w0="$w0" -v h0="$h0" -v shapes="$SHAPES" 'BEGIN {
       s = 13
-      for (k = 1; k < n; k++) { s = (s * 1103515245 + 12345) % 2147483648; w = 360 + s % 721
-                                print w, int(w * 13 / 6) }
+      for (k = 1; k < n; k++) {
+        s = (s * 1103515245 + 12345) % 2147483648
+        if (shapes == "random") {
+          w = 120 + s % 1781
+          s = (s * 1103515245 + 12345) % 2147483648
+          print w, 120 + s % 2181
+        } else {
+          w = 360 + s % 721
+          print w, int(w * 13 / 6)
+        }
+      }
       print w0, h0 }' |
     while read -r w h; do
       xdotool windowsize $win $w $h

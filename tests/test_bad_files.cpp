@@ -68,6 +68,30 @@ std::string png_bytes() {
   return {out.begin(), out.end()};
 }
 
+// A small PNG whose header claims w x h: a real header (its checksum right) over a few bytes
+// of image data, as a forged or damaged file would be.
+std::string png_claiming(uint32_t w, uint32_t h) {
+  auto crc = [](std::string_view bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](std::string_view type, const std::string& data) {
+    const std::string body = std::string(type) + data;
+    return be32(static_cast<uint32_t>(data.size())) + body + be32(crc(body));
+  };
+  std::string ihdr = be32(w) + be32(h) + std::string{8, 6, 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+         chunk("IDAT", random_bytes(400)) + chunk("IEND", "");
+}
+
 struct BadPicture {
   const char* name;
   std::function<std::string()> bytes;  // nullptr: no file at all
@@ -111,6 +135,13 @@ const BadPicture kBadPictures[] = {
     {"not_xml.svg", [] { return random_bytes(500); }, true},
     {"huge_size.svg",
      [] { return std::string("<svg width=\"1e30\" height=\"1e30\"><rect width=\"1\"/></svg>"); }},
+    // Headers claiming more than any picture drawn: refused before a buffer is sized from them.
+    {"forged_header.png", [] { return png_claiming(65000, 49192); }},
+    {"wraps_at_4g.png", [] { return png_claiming(65536, 16384); }},
+    {"past_any_screen.svg",
+     [] {
+       return std::string("<svg width=\"100000\" height=\"90000\"><rect width=\"1\"/></svg>");
+     }},
 };
 
 void PrintTo(const BadPicture& p, std::ostream* out) { *out << p.name; }
@@ -124,6 +155,23 @@ INSTANTIATE_TEST_SUITE_P(Files, BadPictureTest, ::testing::ValuesIn(kBadPictures
                              if (c == '.') c = '_';
                            return n;
                          });
+
+// libpng's reader itself refuses such a header before sizing a buffer from it, whoever calls it.
+TEST(BadPictureHeader, ReadPngRefusesASizePastAnyDrawnBeforeAllocating) {
+  TempFolder dir;
+  for (const auto& [w, h] : {std::pair{65000u, 49192u}, {60000u, 60000u}, {4097u, 16u}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::string path = dir.file("forged.png");
+    write_bytes(path, png_claiming(w, h));
+    LogRecorder errors;
+    Image img;
+    EXPECT_FALSE(read_png(path, img));
+    EXPECT_TRUE(img.rgba.empty());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("larger than any picture"), std::string::npos)
+        << errors.lines[0];
+  }
+}
 
 TEST_P(BadPictureTest, ShowsItsElementsColourWithOneErrorLine) {
   TempFolder content;
@@ -354,6 +402,24 @@ const DamagedContent kDamagedContent[] = {
      {"scenes/splash.scene:1"},
      "",
      true},
+    // A 466-byte file whose header claims 65000x49192 pixels, and an SVG claiming as much.
+    {"ForgedPictureHeader",
+     [](const std::string& c) {
+       write_bytes(c + "/art/ui/title_bg.svg", png_claiming(65000, 49192));
+     },
+     "splash",
+     "wait 6\n",
+     {"scenes/vesktitle.scene:", "art/ui/title_bg.svg", "larger than any picture the game draws"}},
+    {"OversizedSvg",
+     [](const std::string& c) {
+       edit_file(c + "/art/ui/title_bg.svg", [](std::string t) {
+         const std::string size = "width=\"1080\" height=\"1920\"";
+         return t.replace(t.find(size), size.size(), "width=\"60000\" height=\"60000\"");
+       });
+     },
+     "splash",
+     "wait 6\n",
+     {"scenes/vesktitle.scene:", "art/ui/title_bg.svg", "60000x60000 pixels"}},
     {"MissingSceneFile",
      [](const std::string& c) { fs::remove(c + "/scenes/vesktitle.scene"); },
      "splash",

@@ -239,6 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"expect colour Title red", kScriptError,
                   "t.vsk:1: unknown expectation \"colour\""},
         BadScript{"frames -1", kScriptError, "t.vsk:1: frames: \"-1\" is not a frame count"},
+        BadScript{"frames 100000001", kScriptError,
+                  "t.vsk:1: frames: 100000001 is more frames than a run can play (at most "
+                  "100000000)"},
+        BadScript{"frames 99999999999999999999", kScriptError,
+                  "t.vsk:1: frames: \"99999999999999999999\" is not a frame count"},
+        // 1e18 s at 60 fps overflows int64: it once ran no frame at all and passed.
+        BadScript{"wait 1e18\nexpect quit", kScriptError,
+                  "t.vsk:1: wait: 1000000000000000000.000000 seconds is more frames than a run "
+                  "can play (at most 100000000)"},
         BadScript{"frames 2 3", kScriptError, "t.vsk:1: expected `frames N`"},
         BadScript{"wait soon", kScriptError, "t.vsk:1: wait: \"soon\" is not a number of seconds"},
         BadScript{"expect text Title \"open", kScriptError, "t.vsk:1: a string is not closed"},
@@ -344,6 +353,31 @@ TEST_F(RunnerTest, EditsChangeTheSceneAtOnce) {
             kScriptPassed)
       << runner().message();
   EXPECT_EQ(world().find<RunnerProbe>(), nullptr);
+}
+
+// What a script cannot hold is refused before anything runs, and the line saying so stays short
+// however long the text that broke it.
+TEST_F(RunnerTest, OutsizedOrBinaryScriptsAreRefusedInAShortLine) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"NUL in a name", std::string("frames 1\ntap Pre\0ss\n", 21), "t.vsk:2: a NUL byte"},
+      {"a line of 100,000 characters", "frames 1\n" + std::string(100'000, 'x'),
+       "t.vsk:2: the line is 100000 characters, more than the 65536 a line may hold"},
+      {"an unknown word of 60,000 characters", std::string(60'000, 'y') + " 1\n",
+       "t.vsk:1: unknown command \"yyy"},
+      {"17 MB of zeros", std::string(size_t{17} << 20, '\0'), "t.vsk: the script is 17825792"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.script), kScriptError);
+    EXPECT_EQ(runner().message().rfind(c.says, 0), 0u) << runner().message().substr(0, 300);
+    EXPECT_LT(runner().message().size(), 300u);
+    EXPECT_EQ(world().frame_count(), 0) << "ran before the bad line was found";
+  }
 }
 
 TEST_F(RunnerTest, ABadLineStopsTheScriptBeforeAnythingRuns) {
@@ -511,6 +545,12 @@ TEST_F(RunOffscreenTest, ASceneThatFailsToLoadExitsWith2) {
   EXPECT_EQ(run_file("frames 1\n"), 2);
   options_.scene = "runner_nowhere";
   EXPECT_EQ(run_file("frames 1\n"), 2);
+}
+
+// A script that never ends is read no further than a script may hold.
+TEST_F(RunOffscreenTest, AnEndlessScriptExitsWith2) {
+  options_.script = "/dev/zero";
+  EXPECT_EQ(run_offscreen(options_, kContent), 2);
 }
 
 TEST_F(RunOffscreenTest, AMissingScriptExitsWith2) {

@@ -239,7 +239,7 @@ const FallbackCase kFallbackCases[] = {
      [](const std::string& p, const std::string&) {
        return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), 0777) == 0;
      },
-     false, "others may enter it"},
+     false, "(mode 777)"},
     {"ALinkToAFolder",
      [](const std::string& p, const std::string& tmp) {
        return mkdir((tmp + "/elsewhere").c_str(), 0700) == 0 &&
@@ -266,33 +266,45 @@ class FallbackCacheFolder : public ::testing::TestWithParam<FallbackCase> {};
 INSTANTIATE_TEST_SUITE_P(Cases, FallbackCacheFolder, ::testing::ValuesIn(kFallbackCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same holds wherever the folder comes from: XDG_CACHE_HOME or HOME may name a shared folder
+// (a 1777 one) where another user made `vesk` first.
 TEST_P(FallbackCacheFolder, IsUsedOnlyWhenItIsThePlayersOwn) {
   const FallbackCase& c = GetParam();
-  TempFolder tmp;
-  const std::string path = tmp.path() + "/vesk-cache-" + std::to_string(geteuid());
-  if (!c.plant(path, tmp.path())) GTEST_SKIP() << "cannot set this case up here";
-  ScopedEnv xdg("XDG_CACHE_HOME", nullptr), home("HOME", nullptr),
-      temp("TMPDIR", tmp.path().c_str());
-  LogRecorder log;
-  ShareWorld w{std::string()};
-  if (c.used) {
-    EXPECT_EQ(w.device->cache_folder(), path);
-    struct stat st {};
-    ASSERT_EQ(lstat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(w.share());
-    EXPECT_FALSE(w.notice_shown());
-    EXPECT_TRUE(log.lines.empty());
-    return;
+  for (const char* from : {"fallback", "XDG_CACHE_HOME", "HOME"}) {
+    SCOPED_TRACE(from);
+    TempFolder tmp;
+    const std::string from_s = from;
+    const std::string path = from_s == "fallback"
+                                 ? tmp.path() + "/vesk-cache-" + std::to_string(geteuid())
+                             : from_s == "XDG_CACHE_HOME" ? tmp.path() + "/vesk"
+                                                          : tmp.path() + "/.cache/vesk";
+    fs::create_directories(fs::path(path).parent_path());
+    if (!c.plant(path, tmp.path())) GTEST_SKIP() << "cannot set this case up here";
+    ScopedEnv xdg("XDG_CACHE_HOME", from_s == "XDG_CACHE_HOME" ? tmp.path().c_str() : nullptr),
+        home("HOME", from_s == "HOME" ? tmp.path().c_str() : nullptr),
+        temp("TMPDIR", tmp.path().c_str());
+    LogRecorder log;
+    ShareWorld w{std::string()};
+    if (c.used) {
+      EXPECT_EQ(w.device->cache_folder(), path);
+      struct stat st {};
+      ASSERT_EQ(lstat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+      EXPECT_TRUE(w.share());
+      EXPECT_FALSE(w.notice_shown());
+      EXPECT_TRUE(log.lines.empty());
+      continue;
+    }
+    EXPECT_EQ(w.device->cache_folder(), "");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines[0].find("refusing cache folder " + path), std::string::npos)
+        << log.lines[0];
+    EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
+    EXPECT_FALSE(w.share());
+    EXPECT_TRUE(w.sheet.shared().empty());
+    EXPECT_TRUE(w.notice_shown());
+    EXPECT_FALSE(fs::exists(tmp.path() + "/elsewhere/shared img.png"));
   }
-  EXPECT_EQ(w.device->cache_folder(), "");
-  ASSERT_FALSE(log.lines.empty());
-  EXPECT_NE(log.lines[0].find("refusing cache folder " + path), std::string::npos) << log.lines[0];
-  EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
-  EXPECT_FALSE(w.share());
-  EXPECT_TRUE(w.sheet.shared().empty());
-  EXPECT_TRUE(w.notice_shown());
-  EXPECT_FALSE(fs::exists(tmp.path() + "/elsewhere/shared img.png"));
 }
 
 // Reads encoded bytes back through the game's own PNG reader, by way of a file.

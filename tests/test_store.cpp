@@ -1,14 +1,18 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -796,7 +800,8 @@ TEST(StoreLock, TheNextCopyGetsTheStoreOnceTheFirstHasClosedIt) {
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
-// A link planted where the lock goes is never followed, and the store is not used.
+// The lock is the store file itself: a link planted where earlier builds kept a lock file
+// beside it is never followed or written through, and stands in nobody's way.
 TEST(StoreLock, APlantedLinkIsNotFollowed) {
   TempDir dir;
   const std::string path = dir.file("store.sqlite");
@@ -804,12 +809,107 @@ TEST(StoreLock, APlantedLinkIsNotFollowed) {
   write_bytes(target, "keep");
   fs::create_symlink(target, path + ".lock");
   ErrorLog log;
-  auto store = open_store(path);
-  EXPECT_EQ(store->status(), StoreStatus::kCannotOpen);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("symbolic link"), std::string::npos) << log.lines[0];
+  {
+    auto store = open_store(path);
+    EXPECT_EQ(store->status(), StoreStatus::kReady);
+    store->set("door", 1);
+    EXPECT_TRUE(store->commit());
+  }
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   EXPECT_EQ(read_bytes(target), "keep");
-  EXPECT_FALSE(fs::exists(path));
+}
+
+// A second name for the store file never gives a second copy a lock of its own, whichever
+// name comes first and whether or not the file exists yet.
+TEST(StoreLock, AnyNameOfTheFileFindsItInUse) {
+  struct SecondName {
+    const char* name;
+    bool store_made_first;  // the link needs a file to point at
+    void (*make)(const std::string& store, const std::string& second);
+  };
+  const SecondName names[] = {
+      {"symbolic link", true,
+       [](const std::string& s, const std::string& n) { fs::create_symlink(s, n); }},
+      {"hard link", true,
+       [](const std::string& s, const std::string& n) { fs::create_hard_link(s, n); }},
+      {"link to a store not made yet", false,
+       [](const std::string& s, const std::string& n) { fs::create_symlink(s, n); }},
+      {"a link to its folder", false,
+       [](const std::string& s, const std::string& n) {
+         fs::create_directory_symlink(fs::path(s).parent_path(), n);
+       }},
+  };
+  for (const SecondName& c : names) {
+    for (bool second_first : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (second_first ? ", second name first" : ""));
+      TempDir dir;
+      const std::string path = dir.file("store.sqlite");
+      std::string second = dir.file("other.sqlite");
+      if (c.store_made_first) make_store_file(path, 3);
+      c.make(path, second);
+      if (std::string_view(c.name).find("folder") != std::string_view::npos)
+        second += "/store.sqlite";
+      ErrorLog log;
+      auto first = open_store(second_first ? second : path);
+      ASSERT_EQ(first->status(), StoreStatus::kReady) << log.lines.front();
+      first->set("door", 4);
+      ASSERT_TRUE(first->commit());
+      auto other = open_store(second_first ? path : second);
+      EXPECT_EQ(other->status(), StoreStatus::kInUse);
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find("another copy of the game"), std::string::npos) << log.lines[0];
+      EXPECT_EQ(other->get("door"), 0) << "read beside the copy that holds it";
+      other->set("door", 5);
+      EXPECT_FALSE(other->commit());
+      other.reset();
+      first.reset();
+      EXPECT_EQ(open_store(path)->get("door"), 4);
+    }
+  }
+}
+
+// Runs body in a child process whose flock calls all fail with ENOLCK, as on a file system
+// without locks; the child's exit code is body's.
+int with_flock_failing(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A seccomp filter: flock returns ENOLCK, every other call goes through.
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog prog = {static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+      _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Without locks a second copy could not be kept off the file, so no copy writes it; the
+// player is told, as for any store that cannot be opened.
+TEST(StoreLock, WithoutLocksNothingIsSavedAndThePlayerIsTold) {
+  TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  make_store_file(path, 3);
+  const std::string before = read_bytes(path);
+  const int code = with_flock_failing([&path] {
+    ErrorLog log;
+    auto store = open_store(path);
+    if (store->status() != StoreStatus::kCannotOpen) return 1;
+    if (log.lines.size() != 1 || log.lines[0].find("cannot lock") == std::string::npos) return 2;
+    store->set("door", 9);
+    if (store->commit()) return 3;
+    return 0;
+  });
+  ASSERT_NE(code, 99) << "seccomp is not available here";
+  EXPECT_EQ(code, 0) << "1: wrong status, 2: no line saying why, 3: a save went through";
+  EXPECT_EQ(read_bytes(path), before);
 }
 
 // --- Read-only stores read their newest save ------------------------------------------------
@@ -959,6 +1059,86 @@ TEST_P(RemovedWhileOpenTest, TheNextSaveGoesToTheFileAtThePath) {
   EXPECT_EQ(raw.sum_and_count("door").first, 3);
   EXPECT_EQ(log.lines.size(), 1u) << "said once";
   EXPECT_EQ(open_store(path)->status(), StoreStatus::kInUse) << "the lock was taken again";
+}
+
+// --- A write-ahead log cut or removed under the running game -------------------------------
+
+struct LogDamage {
+  const char* name;
+  void (*damage)(const std::string& log);
+  const char* says;
+};
+
+const LogDamage kLogDamages[] = {
+    {"CutToNothing", [](const std::string& log) { fs::resize_file(log, 0); }, "cut short"},
+    {"CutInHalf", [](const std::string& log) { fs::resize_file(log, fs::file_size(log) / 2); },
+     "cut short"},
+    {"Removed", [](const std::string& log) { fs::remove(log); }, "was removed"},
+    {"ReplacedByAnEmptyFile",
+     [](const std::string& log) {
+       fs::remove(log);
+       write_bytes(log, "");
+     },
+     "was replaced"},
+};
+
+void PrintTo(const LogDamage& d, std::ostream* out) { *out << d.name; }
+
+class LogDamagedWhileOpenTest : public ::testing::TestWithParam<LogDamage> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogDamagedWhileOpenTest, ::testing::ValuesIn(kLogDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The next save notices and writes everything again, so it is on the disk when it says so:
+// readers see it, and it survives the game dying straight after (the child ends without
+// closing the store, as a kill leaves it).
+TEST_P(LogDamagedWhileOpenTest, TheNextSaveIsWholeOnTheDiskEvenIfTheGameThenDies) {
+  TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ErrorLog log;
+    auto store = open_store(path);
+    for (int i = 0; i < 40; ++i) store->set(key("flag", i), 1);
+    store->set("door", 1);
+    if (!store->commit()) _exit(1);
+    store->set("door", 2);
+    if (!store->commit()) _exit(1);  // two commits, so the log holds two frames of door
+    GetParam().damage(path + "-wal");
+    store->set("door", 3);
+    if (!store->commit()) _exit(2);
+    if (log.lines.size() != 1 || log.lines[0].find(GetParam().says) == std::string::npos ||
+        log.lines[0].find(path + "-wal") == std::string::npos)
+      _exit(3);
+    store->set("door", 4);
+    if (!store->commit() || log.lines.size() != 1) _exit(4);  // said once
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0)
+      << "1: a first save failed, 2: the save after the damage failed, 3: its line, 4: the "
+         "next save";
+  RawReader raw(path);
+  EXPECT_EQ(raw.sum_and_count("door"), std::make_pair(int64_t{4}, int64_t{1}));
+  EXPECT_EQ(raw.sum_and_count("flag"), std::make_pair(int64_t{40}, int64_t{40}))
+      << "the saves before the damage were lost with the log";
+}
+
+// A path longer than SQLite opens is refused with what is wrong, not a missing file.
+TEST(StorePathLength, AnOverLongPathSaysSo) {
+  TempDir dir;
+  std::string folder = dir.path();
+  while (folder.size() < 560) folder += "/" + std::string(60, 'd');
+  fs::create_directories(folder);
+  const std::string path = folder + "/store.sqlite";
+  ErrorLog log;
+  auto store = open_store(path);
+  EXPECT_EQ(store->status(), StoreStatus::kCannotOpen);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("bytes long"), std::string::npos) << log.lines[0];
+  EXPECT_FALSE(fs::exists(path));
 }
 
 // --- Where the store lives -----------------------------------------------------------------

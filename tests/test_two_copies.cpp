@@ -1,7 +1,8 @@
-// Two copies of the game started at the same moment on a store that does not exist yet. One of
-// them holds the store for as long as it runs; the other says so and saves nothing. Whatever the
-// timing, no save a copy made is lost, no store is moved aside as someone else's, and the store
-// holds whole saves only.
+// Two copies of the game started at the same moment on one store, the second copy naming it by
+// the same path or by a second name (a symbolic link, a hard link, a link to a store not made
+// yet, a bind mount of its folder). One of them holds the store for as long as it runs; the
+// other says so and saves nothing. Whatever the timing, no save a copy made is lost, no store
+// is moved aside as someone else's, and the store holds whole saves only.
 //
 // Short form here; the long form is the same test with more pairs:
 //   VESK_PAIRS=200 build/tests/vesk_tests --gtest_filter='TwoCopies.*'
@@ -78,76 +79,140 @@ struct Figures {
   int not_told = 0;     // a copy saved nothing and did not say why
 };
 
-TEST(TwoCopies, PairedStartsOnANewStoreLoseNoSaveAndMoveNoStoreAside) {
+// How the second copy names the store; returns that name, or empty where it cannot be made here.
+struct SecondName {
+  const char* name;
+  std::string (*make)(const std::string& folder, const std::string& store);
+};
+
+// A bind mount of the pair's folder beside it, undone before the folder goes.
+class BindMount {
+ public:
+  static std::string make(const std::string& folder, const std::string& store) {
+    const std::string at = folder + "-bound";
+    fs::create_directory(at);
+    if (test::run_child({"/bin/mount", "--bind", folder, at}, "/dev/null") != 0) return {};
+    at_ = at;
+    return at + "/" + fs::path(store).filename().string();
+  }
+  static void undo() {
+    if (at_.empty()) return;
+    test::run_child({"/bin/umount", at_}, "/dev/null");
+    std::error_code ec;
+    fs::remove(at_, ec);
+    at_.clear();
+  }
+
+ private:
+  static inline std::string at_;
+};
+
+const SecondName kSecondNames[] = {
+    {"the same path", [](const std::string&, const std::string& store) { return store; }},
+    {"a symbolic link",
+     [](const std::string& folder, const std::string& store) {
+       std::ofstream{store};  // an empty file is a fresh store
+       fs::create_symlink(store, folder + "/link.sqlite");
+       return folder + "/link.sqlite";
+     }},
+    {"a hard link",
+     [](const std::string& folder, const std::string& store) {
+       std::ofstream{store};
+       fs::create_hard_link(store, folder + "/hard.sqlite");
+       return folder + "/hard.sqlite";
+     }},
+    {"a link to a store not made yet",
+     [](const std::string& folder, const std::string& store) {
+       fs::create_symlink(store, folder + "/dangling.sqlite");
+       return folder + "/dangling.sqlite";
+     }},
+    {"a bind mount", BindMount::make},
+};
+
+TEST(TwoCopies, PairedStartsByAnyNameLoseNoSaveAndMoveNoStoreAside) {
   const char* env = std::getenv("VESK_PAIRS");
   const int pairs = env && std::atoi(env) > 0 ? std::atoi(env) : 40;
   TempFolder dir;
   const std::string scripts[2] = {dir.file("copy0.vsk"), dir.file("copy1.vsk")};
   for (int c = 0; c < 2; ++c) std::ofstream(scripts[c]) << saver_script(c);
-  Figures f;
-  for (int pair = 0; pair < pairs; ++pair) {
-    const std::string folder = dir.file("pair" + std::to_string(pair));
-    fs::create_directory(folder);
-    const std::string store = folder + "/store.sqlite";
-    std::string traces[2], outputs[2];
-    {
-      std::unique_ptr<ChildProcess> copies[2];
-      for (int c = 0; c < 2; ++c) {
-        traces[c] = folder + "/trace" + std::to_string(c) + ".jsonl";
-        outputs[c] = folder + "/output" + std::to_string(c) + ".txt";
-        copies[c] = std::make_unique<ChildProcess>(
-            std::vector<std::string>{VESK_BINARY, "--script", scripts[c], "--content",
-                                     VESK_SOURCE_DIR "/tests/data/content", "--scene",
-                                     "reliability_save", "--screen", "64x64", "--store", store,
-                                     "--cache", folder + "/cache" + std::to_string(c), "--trace",
-                                     traces[c]},
-            outputs[c]);
+  for (const SecondName& kind : kSecondNames) {
+    SCOPED_TRACE(kind.name);
+    Figures f;
+    for (int pair = 0; pair < pairs; ++pair) {
+      const std::string folder = dir.file("pair" + std::to_string(pair));
+      fs::create_directory(folder);
+      const std::string store = folder + "/store.sqlite";
+      const std::string second = kind.make(folder, store);
+      if (second.empty()) {
+        std::cout << "skipped " << kind.name << ": cannot be made here\n";
+        break;
       }
-      for (int c = 0; c < 2; ++c) {
-        ASSERT_TRUE(copies[c]->started());
-        ASSERT_EQ(copies[c]->exit_code(), 0) << test::read_text(outputs[c]);
+      const std::string names[2] = {store, second};
+      std::string traces[2], outputs[2];
+      {
+        std::unique_ptr<ChildProcess> copies[2];
+        for (int c = 0; c < 2; ++c) {
+          traces[c] = folder + "/trace" + std::to_string(c) + ".jsonl";
+          outputs[c] = folder + "/output" + std::to_string(c) + ".txt";
+          copies[c] = std::make_unique<ChildProcess>(
+              std::vector<std::string>{VESK_BINARY, "--script", scripts[c], "--content",
+                                       VESK_SOURCE_DIR "/tests/data/content", "--scene",
+                                       "reliability_save", "--screen", "64x64", "--store", names[c],
+                                       "--cache", folder + "/cache" + std::to_string(c), "--trace",
+                                       traces[c]},
+              outputs[c]);
+        }
+        for (int c = 0; c < 2; ++c) {
+          ASSERT_TRUE(copies[c]->started());
+          ASSERT_EQ(copies[c]->exit_code(), 0) << test::read_text(outputs[c]);
+        }
       }
+      ++f.pairs;
+      bool committed[2], in_use[2];
+      for (int c = 0; c < 2; ++c) {
+        committed[c] =
+            test::read_text(traces[c]).find("\"ev\":\"store_commit\"") != std::string::npos;
+        in_use[c] = test::read_text(outputs[c]).find("is in use") != std::string::npos;
+        if (!committed[c] && !in_use[c]) ++f.not_told;
+        EXPECT_FALSE(committed[c] && in_use[c]) << "a copy that found the store in use saved";
+      }
+      for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        // A store moved aside, not counting the -wal and -shm that went with it.
+        if (name.find(".bad-") != std::string::npos && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos && name.find("-journal") == std::string::npos)
+          ++f.moved_aside;
+      }
+      const std::map<std::string, int64_t> rows = read_rows(store);
+      if (committed[0] && committed[1]) {
+        ++f.one_after;  // one ran after the other: the later save is the one kept
+        if (!holds_save_of(rows, 0) && !holds_save_of(rows, 1)) ++f.lost;
+      } else {
+        if (in_use[0] || in_use[1]) ++f.one_in_use;
+        for (int c = 0; c < 2; ++c)
+          if (committed[c] && !holds_save_of(rows, c)) ++f.lost;
+      }
+      if (f.lost + f.moved_aside + f.not_told > 0) {
+        ADD_FAILURE() << "pair " << pair << ":\n"
+                      << test::read_text(outputs[0]) << "---\n"
+                      << test::read_text(outputs[1]);
+        break;
+      }
+      BindMount::undo();
+      fs::remove_all(folder);
     }
-    ++f.pairs;
-    bool committed[2], in_use[2];
-    for (int c = 0; c < 2; ++c) {
-      committed[c] =
-          test::read_text(traces[c]).find("\"ev\":\"store_commit\"") != std::string::npos;
-      in_use[c] = test::read_text(outputs[c]).find("is in use") != std::string::npos;
-      if (!committed[c] && !in_use[c]) ++f.not_told;
-      EXPECT_FALSE(committed[c] && in_use[c]) << "a copy that found the store in use saved";
+    BindMount::undo();
+    std::cout << kind.name << ": pairs " << f.pairs << ", one copy in use " << f.one_in_use
+              << ", one after the other " << f.one_after << ", saves lost " << f.lost
+              << ", stores moved aside " << f.moved_aside << ", copies not told " << f.not_told
+              << "\n";
+    if (f.pairs > 0) {
+      EXPECT_EQ(f.pairs, pairs);
     }
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-      const std::string name = e.path().filename().string();
-      // A store moved aside, not counting the -wal and -shm that went with it.
-      if (name.find(".bad-") != std::string::npos && name.find("-wal") == std::string::npos &&
-          name.find("-shm") == std::string::npos && name.find("-journal") == std::string::npos)
-        ++f.moved_aside;
-    }
-    const std::map<std::string, int64_t> rows = read_rows(store);
-    if (committed[0] && committed[1]) {
-      ++f.one_after;  // one ran after the other: the later save is the one kept
-      if (!holds_save_of(rows, 0) && !holds_save_of(rows, 1)) ++f.lost;
-    } else {
-      if (in_use[0] || in_use[1]) ++f.one_in_use;
-      for (int c = 0; c < 2; ++c)
-        if (committed[c] && !holds_save_of(rows, c)) ++f.lost;
-    }
-    if (f.lost + f.moved_aside + f.not_told > 0) {
-      ADD_FAILURE() << "pair " << pair << ":\n"
-                    << test::read_text(outputs[0]) << "---\n"
-                    << test::read_text(outputs[1]);
-      break;
-    }
-    fs::remove_all(folder);
+    EXPECT_EQ(f.lost, 0);
+    EXPECT_EQ(f.moved_aside, 0);
+    EXPECT_EQ(f.not_told, 0);
   }
-  std::cout << "pairs " << f.pairs << ", one copy in use " << f.one_in_use << ", one after the "
-            << "other " << f.one_after << ", saves lost " << f.lost << ", stores moved aside "
-            << f.moved_aside << ", copies not told " << f.not_told << "\n";
-  EXPECT_EQ(f.pairs, pairs);
-  EXPECT_EQ(f.lost, 0);
-  EXPECT_EQ(f.moved_aside, 0);
-  EXPECT_EQ(f.not_told, 0);
 }
 
 }  // namespace

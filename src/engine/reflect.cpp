@@ -236,7 +236,10 @@ std::string set_field(Picture& out, const SceneValue& v, LoadContext& ctx) {
     return {};
   }
   Picture p = ctx.load_picture(v.text);
-  if (!p) return "missing picture " + v.text;
+  if (!p) {
+    const std::string why = ctx.picture_problem(v.text);
+    return why.empty() ? "missing picture " + v.text : "picture " + v.text + ": " + why;
+  }
   out = p;
   return {};
 }

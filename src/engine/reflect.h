@@ -52,6 +52,8 @@ class LoadContext {
   virtual Object* find_object(std::string_view path) = 0;
   virtual Component* find_component(std::string_view path, const TypeInfo& type) = 0;
   virtual Picture load_picture(std::string_view path) = 0;
+  // Why load_picture gave nothing for a file that is there; empty for a missing one.
+  virtual std::string picture_problem(std::string_view) { return {}; }
   virtual Clip load_clip(std::string_view path) = 0;
 };
 

@@ -490,6 +490,10 @@ class SceneLoad final : public LoadContext {
     return exists(path) ? Picture{next_id_++} : Picture{};
   }
 
+  std::string picture_problem(std::string_view path) override {
+    return gfx_ ? gfx_->picture_problem(path) : std::string();
+  }
+
   Clip load_clip(std::string_view path) override {
     if (audio_) return audio_->load_clip(path);
     return exists(path) ? Clip{next_id_++} : Clip{};

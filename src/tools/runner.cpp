@@ -241,7 +241,7 @@ void ScriptRunner::Impl::on_log(LogLevel level, std::string_view text) {
 }
 
 ScriptResult ScriptRunner::Impl::error(const Command& c, std::string_view what) {
-  message = file + ":" + std::to_string(c.line) + ": " + std::string(what);
+  message = file + ":" + std::to_string(c.line) + ": " + shown_in_error(what);
   emit("script_error", {{"line", c.line}, {"message", message}});
   return kScriptError;
 }
@@ -370,10 +370,17 @@ ScriptResult ScriptRunner::Impl::execute(const Command& c) {
     case Verb::Frames:
       run_frames(c.integer);
       return kScriptPassed;
-    case Verb::Wait:
+    case Verb::Wait: {
       // ceil(seconds * fps), forgiving the rounding of decimal seconds (0.1 s at 60 fps is 6).
-      run_frames(static_cast<int64_t>(std::max(0.0, std::ceil(c.number / dt - 1e-6))));
+      // Checked as a double first: a count past int64's range does not convert.
+      const double n = std::max(0.0, std::ceil(c.number / dt - 1e-6));
+      if (!(n <= static_cast<double>(kMaxFrames)))
+        return error(c, "wait: " + shown_in_error(std::to_string(c.number)) +
+                            " seconds is more frames than a run can play (at most " +
+                            std::to_string(kMaxFrames) + ")");
+      run_frames(static_cast<int64_t>(n));
       return kScriptPassed;
+    }
     case Verb::Tap:
       return tap(c);
     case Verb::Call:
@@ -640,11 +647,20 @@ int run_offscreen(const Options& o, const std::string& content) {
     std::fprintf(stderr, "vesk: cannot read the script %s\n", o.script.c_str());
     return kScriptError;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  // Read no further than a script may hold: /dev/zero never ends.
+  std::string text;
+  char block[64 * 1024];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      std::fprintf(stderr, "vesk: the script %s is larger than the %zu bytes a script may hold\n",
+                   o.script.c_str(), kMaxScriptBytes);
+      return kScriptError;
+    }
+  }
   ScriptRunner runner(o, content);
   if (!runner.start()) return kScriptError;
-  ScriptResult r = runner.run(text.str(), o.script);
+  ScriptResult r = runner.run(text, o.script);
   if (r != kScriptPassed) std::fprintf(stderr, "%s\n", runner.message().c_str());
   return r;
 }

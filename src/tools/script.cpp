@@ -119,6 +119,9 @@ std::string parse_command(std::span<const Token> t, Command& c) {
       c.verb = Verb::Frames;
       if (!parse_int(args[0].text, c.integer) || c.integer < 0)
         return "frames: \"" + args[0].text + "\" is not a frame count";
+      if (c.integer > kMaxFrames)
+        return "frames: " + args[0].text + " is more frames than a run can play (at most " +
+               std::to_string(kMaxFrames) + ")";
     } else {
       c.verb = Verb::Wait;
       if (!parse_double(args[0].text, c.number) || c.number < 0)
@@ -354,8 +357,19 @@ std::string parse_command(std::span<const Token> t, Command& c) {
 
 }  // namespace
 
+std::string shown_in_error(std::string_view text) {
+  if (text.size() <= kMaxErrorEcho) return std::string(text);
+  return std::string(text.substr(0, kMaxErrorEcho)) + "... (" + std::to_string(text.size()) +
+         " characters)";
+}
+
 bool read_script(std::string_view text, std::vector<Command>& out, std::string& error) {
   out.clear();
+  if (text.size() > kMaxScriptBytes) {
+    error = " the script is " + std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(kMaxScriptBytes) + " a script may hold";
+    return false;
+  }
   std::vector<Token> tokens;
   std::string err;
   int line = 0;
@@ -366,6 +380,16 @@ bool read_script(std::string_view text, std::vector<Command>& out, std::string& 
     std::string_view l = text.substr(at, end - at);
     at = end + 1;
     ++line;
+    // A NUL would end a name early wherever it is handed on as a C string.
+    if (l.find('\0') != std::string_view::npos) {
+      error = std::to_string(line) + ": a NUL byte (scripts are text)";
+      return false;
+    }
+    if (l.size() > kMaxScriptLine) {
+      error = std::to_string(line) + ": the line is " + std::to_string(l.size()) +
+              " characters, more than the " + std::to_string(kMaxScriptLine) + " a line may hold";
+      return false;
+    }
     if (!tokenize(l, tokens, err)) {
       error = std::to_string(line) + ": " + err;
       return false;
@@ -374,7 +398,7 @@ bool read_script(std::string_view text, std::vector<Command>& out, std::string& 
     Command c;
     c.line = line;
     if (err = parse_command(tokens, c); !err.empty()) {
-      error = std::to_string(line) + ": " + err;
+      error = std::to_string(line) + ": " + shown_in_error(err);
       return false;
     }
     out.push_back(std::move(c));

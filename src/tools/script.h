@@ -64,6 +64,16 @@ struct Command {
   const OpInfo* op = nullptr;
 };
 
+// What a script may hold: a bigger one is a mistake (or /dev/zero), not a test.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+constexpr size_t kMaxScriptLine = 64 * 1024;
+// The most frames one `frames` or `wait` may run: over 19 days of game time at 60 per second.
+constexpr int64_t kMaxFrames = 100'000'000;
+// How much of a script's own text an error line repeats.
+constexpr size_t kMaxErrorEcho = 200;
+// `text` as an error line may repeat it: cut at kMaxErrorEcho characters, saying how long it was.
+std::string shown_in_error(std::string_view text);
+
 // Reads every line of `text` into `out`. On the first bad line, returns false with `error`
 // as "LINE: what is wrong".
 bool read_script(std::string_view text, std::vector<Command>& out, std::string& error);

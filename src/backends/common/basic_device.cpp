@@ -48,25 +48,29 @@ CacheChoice choose_cache_folder() {
   return {shared_temp_folder() + "/vesk-cache-" + std::to_string(geteuid()), true};
 }
 
-// A folder in the shared temporary folder is used only if it is this player's own: made here
-// with mode 0700, or found as a real directory (not a link) owned by the player that nobody
-// else can enter. Otherwise another user could read the shared picture or plant links in it.
-bool own_private_folder(const std::string& folder) {
+// A cache folder is used only if it is this player's own: made here with mode 0700, or found as
+// a real directory (not a link) owned by the player that nobody else can write in, and, in the
+// shared temporary folder, nobody else can enter. Otherwise another user could read the shared
+// picture or plant links in it: XDG_CACHE_HOME may name a shared folder where someone else made
+// `vesk` first.
+bool own_private_folder(const std::string& folder, bool shared) {
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     log_error("cannot create cache folder " + folder + ": " + std::strerror(errno));
     return false;
   }
   struct stat st {};
   std::string why;
+  const mode_t others = shared ? 077 : 022;
   if (lstat(folder.c_str(), &st) != 0)
     why = std::strerror(errno);
   else if (!S_ISDIR(st.st_mode))
     why = "it is not a directory";
   else if (st.st_uid != geteuid())
     why = "it belongs to user " + std::to_string(st.st_uid);
-  else if ((st.st_mode & 077) != 0)
-    why = "others may enter it (mode " + std::to_string((st.st_mode >> 6) & 7) +
-          std::to_string((st.st_mode >> 3) & 7) + std::to_string(st.st_mode & 7) + ")";
+  else if ((st.st_mode & others) != 0)
+    why = std::string(shared ? "others may enter it" : "others may write in it") + " (mode " +
+          std::to_string((st.st_mode >> 6) & 7) + std::to_string((st.st_mode >> 3) & 7) +
+          std::to_string(st.st_mode & 7) + ")";
   if (why.empty()) return true;
   log_error("refusing cache folder " + folder + ": " + why +
             "; nothing is written there (set XDG_CACHE_HOME or HOME to use a folder of your own)");
@@ -81,11 +85,17 @@ std::string prepare_cache_folder(std::string folder) {
     shared = c.in_shared_folder;
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (shared) return own_private_folder(folder) ? folder : std::string();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) log_error("cannot create cache folder " + folder + ": " + ec.message());
-  return folder;
+  if (!shared) {
+    // The folders above it are the player's to have (~/.cache); the last one is checked.
+    const fs::path parent = fs::path(folder).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) {
+      log_error("cannot create cache folder " + folder + ": " + ec.message());
+      return {};
+    }
+  }
+  return own_private_folder(folder, shared) ? folder : std::string();
 }
 
 // A new file beside `target` that nothing planted can redirect: a random name, created only if

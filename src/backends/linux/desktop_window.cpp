@@ -1,10 +1,14 @@
 #include "backends/linux/desktop_window.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "backends/common/ads_house.h"
 #include "backends/linux/data_folder.h"
@@ -28,6 +32,44 @@ bool have_display() {
   return (x && *x) || (w && *w);
 }
 
+int no_display() {
+  std::fprintf(stderr,
+               "vesk: no display here; play offscreen with `build/vesk --script FILE` (see "
+               "--help) or in a virtual display with `xvfb-run -s '-screen 0 1080x1920x24' "
+               "build/vesk`\n");
+  return 1;
+}
+
+// SDL falls back to a driver that shows nothing (offscreen, dummy) when the display named is
+// gone; the game would then run unseen until killed. Such a driver counts only when asked for
+// by name in SDL_VIDEODRIVER (benchmarks and tests do).
+bool driver_shows_nothing_unasked(const char* driver) {
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+    return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return true;
+  std::string_view list(asked);
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    if (list.substr(0, comma) == driver) return false;
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  return true;
+}
+
+// A closed terminal sends SIGHUP: the game ends as SIGTERM ends it (SDL turns that into a
+// quit), so the store is closed and its -wal and -shm go.
+void on_hangup(int) { kill(getpid(), SIGTERM); }
+
+void end_on_hangup_as_on_terminate() {
+  struct sigaction old {};
+  if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;  // nohup
+  struct sigaction sa {};
+  sa.sa_handler = on_hangup;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGHUP, &sa, nullptr);
+}
+
 // Where the renderer is not up, the window system's own box says what went wrong.
 void tell_player(const std::string& text) {
   std::fprintf(stderr, "vesk: %s\n", text.c_str());
@@ -37,19 +79,18 @@ void tell_player(const std::string& text) {
 }  // namespace
 
 int run_window(const Options& o, const std::string& content) {
-  if (!have_display()) {
-    std::fprintf(stderr,
-                 "vesk: no display here; play offscreen with `build/vesk --script FILE` (see "
-                 "--help) or in a virtual display with `xvfb-run -s '-screen 0 1080x1920x24' "
-                 "build/vesk`\n");
-    return 1;
-  }
+  if (!have_display()) return no_display();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "vesk: cannot open the display: %s\n", SDL_GetError());
     return 1;
   }
+  if (driver_shows_nothing_unasked(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    return no_display();
+  }
+  end_on_hangup_as_on_terminate();
   SDL_Window* window = open_portrait_window("vesk");
   if (!window) {
     tell_player(std::string("The game cannot open a window: ") + SDL_GetError());

@@ -80,11 +80,14 @@ class SdlGfx final : public Gfx {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (info.name && std::string_view(info.name) == "opengl")
+      detach_ = reinterpret_cast<DetachTexture>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
     verts_.reserve(kReservedQuads * 4);
     grow_indices(kReservedQuads);
   }
 
   Picture load_picture(std::string_view path) override;
+  std::string picture_problem(std::string_view path) override { return cache_.problem(path); }
   Picture make_picture(int w, int h) override;
   void set_pixels(Picture p, const Image& pixels) override;
   Vec2 picture_size(Picture p) override;
@@ -142,6 +145,7 @@ class SdlGfx final : public Gfx {
   void frame_size_for_resizes(int& w, int& h) const;
   void note_scale(float scale);
   void copy_whole(SDL_Texture* from, SDL_Texture* to);
+  void drop_target(TexturePtr& t);
 
   TtfSession ttf_;
   SurfacePtr host_;
@@ -171,6 +175,10 @@ class SdlGfx final : public Gfx {
   std::vector<int> indices_;
 
   bool software_ = false;
+  // glFramebufferTexture2D, under SDL's OpenGL renderer only (see drop_target).
+  using DetachTexture = void (*)(unsigned target, unsigned attachment, unsigned textarget,
+                                 unsigned texture, int level);
+  DetachTexture detach_ = nullptr;
   struct Solid {
     uint32_t rgb = 0;
     int w = 0;
@@ -249,7 +257,8 @@ void SdlGfx::begin_frame() {
       (outgrown || (!window_ && (w != frame_tex_w_ || h != frame_tex_h_)))) {
     int tw = w, th = h;
     if (frame_ && window_) frame_size_for_resizes(tw, th);
-    frame_.reset();
+    drop_target(frame_);
+    drop_target(scene_);
     // Every frame is drawn into a texture, so the last one can be read back after present.
     frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, tw, th));
@@ -313,6 +322,25 @@ void SdlGfx::frame_size_for_resizes(int& w, int& h) const {
   SDL_GetRendererInfo(renderer_.get(), &info);
   w = side(w, dw, info.max_texture_width);
   h = side(h, dh, info.max_texture_height);
+}
+
+// SDL's OpenGL renderer keeps a framebuffer object for every size of target texture, and the last
+// texture drawn into at that size stays attached to it: its memory outlives SDL_DestroyTexture.
+// A window taken larger than its display makes a few sizes of frame and scene texture (shapes
+// of 120-1900 x 120-2300 on a 1080x2340 display ended at 1.18-1.32 times the memory before 300
+// resizes). The texture is detached from its framebuffer before it goes; SDL attaches the one
+// it draws into every time it sets a target, so nothing relies on what was left attached.
+void SdlGfx::drop_target(TexturePtr& t) {
+  if (t && detach_) {
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_.get());
+    if (SDL_SetRenderTarget(renderer_.get(), t.get()) == 0) {
+      SDL_RenderFlush(renderer_.get());
+      constexpr unsigned kFramebuffer = 0x8D40, kColour0 = 0x8CE0, kTexture2d = 0x0DE1;
+      detach_(kFramebuffer, kColour0, kTexture2d, 0, 0);
+    }
+    SDL_SetRenderTarget(renderer_.get(), was == t.get() ? nullptr : was);
+  }
+  t.reset();
 }
 
 // The frame's pixels so far, one to one and unblended, from one texture the frame's size into
@@ -728,6 +756,7 @@ std::unique_ptr<FirstPictures> start_first_pictures(SDL_Window* window, std::str
   SDL_GetWindowSizeInPixels(window, &w, &h);
   if (w <= 0 || h <= 0) return first;
   FirstPictures* out = first.get();
+  learn_cpu_features();
   out->worker =
       std::jthread([out, content = std::move(content_folder), name = std::string(scene), w, h] {
         auto cache = std::make_unique<PictureCache>(nullptr, content);

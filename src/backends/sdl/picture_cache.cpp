@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "backends/sdl/picture_limits.h"
 #include "backends/sdl/svg_raster.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Ten full-width room views: the walk through every view and close-up peaks near 130 MB.
 constexpr size_t kDefaultCacheLimit = size_t{48} << 20;
-constexpr int kMaxSvgSide = 4096;
+constexpr int kMaxSvgSide = kMaxPictureSide;
 constexpr size_t kMaxAhead = 6;
 constexpr size_t kAdoptPerFrame = size_t{4} << 20;
 // Making a texture of a view's size costs the software renderer 4 ms (it clears fresh
@@ -152,17 +153,35 @@ int PictureCache::load(std::string_view path, bool quiet) {
   Pic pic;
   pic.path = full;
   std::string_view text(reinterpret_cast<const char*>(head), n);
+  std::string too_large;
   if (n >= 24 && std::equal(kPngSignature, kPngSignature + 8, head)) {
-    pic.natural_w = static_cast<int>(read_be32(head + 16));
-    pic.natural_h = static_cast<int>(read_be32(head + 20));
+    const uint32_t w = read_be32(head + 16), h = read_be32(head + 20);
+    too_large = picture_size_problem(w, h);
+    pic.natural_w = static_cast<int>(w);
+    pic.natural_h = static_cast<int>(h);
   } else if (text.find("<svg") != std::string_view::npos || p.extension() == ".svg") {
     pic.source = Source::Svg;
-    if (!svg_size(text, pic.natural_w, pic.natural_h)) pic.natural_w = pic.natural_h = 0;
+    if (!svg_size(text, pic.natural_w, pic.natural_h))
+      pic.natural_w = pic.natural_h = 0;
+    else
+      too_large = picture_size_problem(pic.natural_w, pic.natural_h);
+  }
+  if (!too_large.empty()) {
+    if (!quiet) log_error("cannot use picture " + full + ": " + too_large);
+    problems_.insert_or_assign(full, std::move(too_large));
+    return -1;
   }
   int id = static_cast<int>(pics_.size());
   pics_.push_back(std::move(pic));
   by_path_.emplace(full, id);
   return id;
+}
+
+std::string PictureCache::problem(std::string_view path) const {
+  std::filesystem::path p(path);
+  if (p.is_relative()) p = std::filesystem::path(content_) / p;
+  auto it = problems_.find(p.lexically_normal().string());
+  return it == problems_.end() ? std::string() : it->second;
 }
 
 int PictureCache::make(int w, int h) {

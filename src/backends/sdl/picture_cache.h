@@ -49,6 +49,8 @@ class PictureCache {
   // An id for a picture file under the content folder (-1 when it cannot be read, said in the
   // log unless `quiet`); the file's head gives its natural size without decoding it.
   int load(std::string_view path, bool quiet = false);
+  // Why load refused a file it could read (a size past any drawn), or empty.
+  std::string problem(std::string_view path) const;
   // A picture made in memory, every pixel transparent black; -1 when it cannot be made.
   int make(int w, int h);
   void set_pixels(int id, const Image& img);
@@ -106,6 +108,8 @@ class PictureCache {
   std::string content_;
   std::vector<Pic> pics_;
   std::unordered_map<std::string, int> by_path_;
+  // Files refused from their head (too large to draw), with why; bounded by the files named.
+  std::unordered_map<std::string, std::string> problems_;
   int head_ = -1, tail_ = -1;
   size_t cached_ = 0;
   size_t limit_;

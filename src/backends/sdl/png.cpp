@@ -1,7 +1,9 @@
 #include <png.h>
 
 #include <cstdio>
+#include <new>
 
+#include "backends/sdl/picture_limits.h"
 #include "backends/sdl/png.h"
 #include "engine/log.h"
 
@@ -64,10 +66,25 @@ bool read_png(const std::string& path, Image& out) {
     png_image_free(&im);
     return false;
   }
+  // The header's size is the file's claim: checked before a buffer is sized from it (a
+  // 466-byte file may claim 65000x49192, and PNG_IMAGE_SIZE wraps at 2^32).
+  if (const std::string why = picture_size_problem(im.width, im.height); !why.empty()) {
+    log_error("cannot read " + path + ": " + why);
+    png_image_free(&im);
+    return false;
+  }
   im.format = PNG_FORMAT_RGBA;
   out.w = static_cast<int>(im.width);
   out.h = static_cast<int>(im.height);
-  out.rgba.resize(PNG_IMAGE_SIZE(im));
+  try {
+    out.rgba.resize(size_t{im.width} * im.height * 4);
+  } catch (const std::bad_alloc&) {
+    log_error("cannot read " + path + ": no memory for " + std::to_string(im.width) + "x" +
+              std::to_string(im.height) + " pixels");
+    png_image_free(&im);
+    out = Image{};
+    return false;
+  }
   if (!png_image_finish_read(&im, nullptr, out.rgba.data(), 0, nullptr)) {
     log_error("cannot decode " + path + ": " + im.message);
     png_image_free(&im);

@@ -19,4 +19,11 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlRelease>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlRelease>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlRelease>;
 
+// SDL works out the CPU's features on first use, without a lock: threads asking at once (the
+// picture workers' first conversions) can leave it believing there is no SSE2 for the rest of
+// the run, and then it never chooses its audio converters, so the room music failed to decode
+// ("No conversion from source format to float available") in about 1 start in 20. Asked here,
+// on the thread that starts the workers, before any of them runs.
+inline void learn_cpu_features() { static_cast<void>(SDL_HasSSE2()); }
+
 }  // namespace vesk

@@ -1,5 +1,8 @@
 #include "backends/sdl/svg_raster.h"
 
+#include "backends/sdl/picture_limits.h"
+#include "backends/sdl/sdl_own.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -241,6 +244,7 @@ void SvgRasterizer::Job::run(int band) {
 }
 
 SvgRasterizer::SvgRasterizer(int threads) {
+  learn_cpu_features();
   for (int i = 0; i < threads; ++i)
     workers_.emplace_back([this] {
       // Behind the frame loop: rasterizing ahead must not take a core a frame needs. A frame
@@ -326,9 +330,11 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
       job->bands = (job->h + kBandRows - 1) / kBandRows;
     }
   }
-  // Text without a whole <svg> element is no picture, and SDL_image loses memory on it.
+  // Text without a whole <svg> element is no picture, and SDL_image loses memory on it. A raster
+  // past the largest side drawn (a long thin picture at its drawn width) is not made either.
   if (text.find("<svg") == std::string_view::npos ||
-      text.find("</svg>") == std::string_view::npos) {
+      text.find("</svg>") == std::string_view::npos || job->w > kMaxPictureSide ||
+      job->h > kMaxPictureSide) {
     job->failed = true;
     job->finished = job->bands;
     return job;

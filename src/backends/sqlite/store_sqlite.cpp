@@ -157,14 +157,18 @@ class Fd {
   int fd_ = -1;
 };
 
-// The lock beside the store that keeps a second copy of the game off it: PATH.lock, held with
-// flock for as long as the store is open, released by the kernel however the process ends.
+// What keeps a second copy of the game off the store: a flock on the store file itself, held
+// for as long as the store is open and released by the kernel however the process ends. It is
+// the file that is locked, not a name: a symbolic or hard link, a bind mount or a removed
+// companion never gives a second copy a lock of its own. (SQLite's own locks are POSIX record
+// locks, which flock does not touch; the descriptor outlives every connection to the file, since
+// closing any descriptor of a file drops the process's record locks on it.)
 struct Lock {
   enum State {
     kHeld,
-    kUnlocked,     // the file system has no locks: carry on, as SQLite does there
+    kNoLocks,      // the file system cannot lock (ENOLCK): nothing may write, or two copies could
     kInUse,        // another copy holds it
-    kFolderFixed,  // the folder cannot be written (no lock file can be made there)
+    kFolderFixed,  // the folder cannot be written (no store can be made there)
     kRefused,      // anything else; why says what
   };
   State state = kRefused;
@@ -175,47 +179,46 @@ struct Lock {
   std::string why;
 };
 
+// Locks the file at store_path, making it (empty, which the store takes as a fresh one) when
+// nothing is there. A link at the path is followed, as SQLite follows it.
 Lock take_lock(const std::string& store_path) {
-  const std::string path = store_path + ".lock";
   Lock lock;
-  // A lock file that is removed and made again between the open and the flock would let two
-  // copies each hold a lock; the one that counts is on the file the path names afterwards.
+  // A store moved aside and made again between the open and the flock would let two copies
+  // each hold a lock; the one that counts is on the file the path names afterwards.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    // Never follows a planted link, never blocks on a planted pipe, never leaks into children.
-    Fd fd(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-               0600));
+    // Never blocks on a pipe put there meanwhile, never leaks into children. Read access is
+    // enough for flock, so a read-only store is locked too.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    Fd fd(open(store_path.c_str(), O_RDONLY | kFlags));
+    if (!fd && errno == ENOENT) fd = Fd(open(store_path.c_str(), O_RDWR | O_CREAT | kFlags, 0600));
     if (!fd) {
       lock.error = errno;
-      if (lock.error == EACCES || lock.error == EROFS || lock.error == EPERM) {
+      if (lock.error == ENOENT) continue;  // removed between the two opens
+      lock.why = "cannot make " + store_path + ": " + errno_text(lock.error);
+      if (lock.error == EACCES || lock.error == EROFS || lock.error == EPERM)
         lock.state = Lock::kFolderFixed;
-        lock.why = "cannot make " + path + ": " + errno_text(lock.error);
-      } else if (lock.error == ELOOP) {
-        lock.why = path + " is a symbolic link, which is never followed";
-      } else {
-        lock.why = "cannot make " + path + ": " + errno_text(lock.error);
-      }
       return lock;
     }
     struct stat held {};
     if (fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) {
-      lock.why = path + " is not a plain file";
+      lock.why = store_path + " is not a plain file";
       return lock;
     }
     if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       lock.error = errno;
       if (lock.error == EWOULDBLOCK) {
         lock.state = Lock::kInUse;
-        lock.why = "another copy of the game holds " + path;
+        lock.why = "another copy of the game has it open";
         return lock;
       }
       if (lock.error == EINTR) continue;
-      lock.state = Lock::kUnlocked;
-      lock.why = "cannot lock " + path + ": " + errno_text(lock.error);
-      lock.fd = std::move(fd);
+      lock.state = Lock::kNoLocks;
+      lock.why = "its file system cannot lock it (" + errno_text(lock.error) +
+                 "), so a second copy of the game could save over this one's progress";
       return lock;
     }
     struct stat named {};
-    if (stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+    if (stat(store_path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino) {
       lock.state = Lock::kHeld;
       lock.fd = std::move(fd);
@@ -225,15 +228,15 @@ Lock take_lock(const std::string& store_path) {
     }
   }
   lock.state = Lock::kInUse;
-  lock.why = path + " keeps being replaced";
+  lock.why = store_path + " keeps being replaced";
   return lock;
 }
 
-// Still held on the file the lock path names (a player emptying the folder removes it too).
+// Still held on the file the path names (a store removed or moved aside is another file).
 bool lock_still_named(const Lock& lock, const std::string& store_path) {
-  if (lock.state != Lock::kHeld) return true;
+  if (lock.state != Lock::kHeld) return false;
   struct stat named {};
-  return stat((store_path + ".lock").c_str(), &named) == 0 && named.st_dev == lock.dev &&
+  return stat(store_path.c_str(), &named) == 0 && named.st_dev == lock.dev &&
          named.st_ino == lock.ino;
 }
 
@@ -552,6 +555,10 @@ const char* kind_of(mode_t mode) {
   return "not a regular file";
 }
 
+// SQLite's file layer takes paths of at most 512 bytes (its own limit, under PATH_MAX), and
+// blames a longer one on a missing file.
+constexpr size_t kLongestPath = 511;
+
 Probe probe(const std::string& path) {
   Probe p;
   auto refuse = [&p](StoreStatus status, std::string why) {
@@ -560,6 +567,13 @@ Probe probe(const std::string& path) {
     p.why = std::move(why);
     return p;
   };
+  std::error_code ec;
+  const size_t length = fs::absolute(path, ec).string().size();
+  if (!ec && length > kLongestPath)
+    return refuse(StoreStatus::kCannotOpen,
+                  "cannot be opened: its path is " + std::to_string(length) +
+                      " bytes long, and the save file's library opens paths of at most " +
+                      std::to_string(kLongestPath));
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     const int e = errno;
@@ -690,12 +704,14 @@ class SqliteStore final : public BufferedStore {
  public:
   SqliteStore(Opened opened, std::string path, Lock lock, StoreStatus status)
       : BufferedStore(std::move(opened.values)),
+        lock_(std::move(lock)),
         conn_(std::move(opened.conn)),
         path_(std::move(path)),
-        lock_(std::move(lock)),
         status_(status),
         version_(opened.version),
-        foreign_rows_(opened.foreign_rows) {}
+        foreign_rows_(opened.foreign_rows) {
+    note_log();
+  }
   StoreStatus status() const override { return status_; }
 
  protected:
@@ -721,6 +737,7 @@ class SqliteStore final : public BufferedStore {
   bool save(std::span<const PendingWrites::Write> writes) override {
     bool fresh = false;
     if (!follow_the_path(&fresh)) return false;
+    if (!fresh && !log_intact() && !open_again_after_losing_the_log(&fresh)) return false;
     sqlite3* db = conn_.db.get();
     sqlite3_stmt* upsert = conn_.upsert.get();
     auto put = [upsert](std::string_view key, int64_t value) {
@@ -742,6 +759,7 @@ class SqliteStore final : public BufferedStore {
     if (rc == SQLITE_DONE) rc = step_once(conn_.commit.get());
     if (rc == SQLITE_DONE) {
       foreign_rows_ = false;
+      note_log();
       return true;
     }
     const std::string why = sqlite3_errmsg(db);
@@ -768,9 +786,11 @@ class SqliteStore final : public BufferedStore {
       sqlite3_db_config(conn_.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       conn_ = Connection{};
     }
+    // The lock was on the file that went: the one the path names now must be locked before
+    // anything is read from it or written to it.
     if (!lock_still_named(lock_, path_)) {
       Lock again = take_lock(path_);
-      if (again.state != Lock::kHeld && again.state != Lock::kUnlocked) {
+      if (again.state != Lock::kHeld) {
         log_error(what + " and " + again.why + "; not saved");
         return false;
       }
@@ -791,12 +811,73 @@ class SqliteStore final : public BufferedStore {
     foreign_rows_ = reopened.foreign_rows;
     log_error(what + "; saving into " +
               (reopened.created ? "a new store made there" : "the store now there"));
+    note_log();
     return true;
   }
 
+  // The write-ahead log as the last commit left it. SQLite only ever grows it between
+  // checkpoints (it starts over from its head, never shortens the file), so a log that is gone,
+  // replaced or shorter was cut by something else, and the commits it held are lost to every
+  // reader and to the next start.
+  struct LogMark {
+    bool present = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+  };
+  std::string log_path() const {
+    const char* main = conn_.db ? sqlite3_db_filename(conn_.db.get(), "main") : nullptr;
+    return main ? std::string(sqlite3_filename_wal(main)) : path_ + "-wal";
+  }
+  void note_log() {
+    struct stat st {};
+    log_ = {};
+    if (conn_.db && stat(log_path().c_str(), &st) == 0)
+      log_ = {true, st.st_dev, st.st_ino, st.st_size};
+  }
+  bool log_intact() const {
+    if (!log_.present || !conn_.db) return true;
+    struct stat st {};
+    return stat(log_path().c_str(), &st) == 0 && st.st_dev == log_.dev && st.st_ino == log_.ino &&
+           st.st_size >= log_.size;
+  }
+
+  // The log was truncated, removed or replaced under the open store: the file as it stands
+  // holds an older save, or none. It is opened afresh (the broken log is never folded into
+  // it) and gets everything this run knows, so the save is whole on the disk again.
+  bool open_again_after_losing_the_log(bool* fresh) {
+    const std::string log = log_path();
+    struct stat st {};
+    const std::string what = "store: " + log +
+                             (stat(log.c_str(), &st) != 0 ? " was removed"
+                              : st.st_ino != log_.ino     ? " was replaced"
+                                                          : " was cut short") +
+                             " while the game ran, losing saves it held";
+    sqlite3_db_config(conn_.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    conn_ = Connection{};
+    // What is left of a cut log must not be replayed into the store at the next open.
+    if (stat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == log_.dev &&
+        st.st_ino == log_.ino)
+      unlink(log.c_str());
+    log_ = {};
+    Opened reopened = open_file(path_, Mode::kWrite);
+    if (reopened.fault != Fault::kNone) {
+      log_error(what + "; the store cannot be opened again (" + reopened.why + "); not saved");
+      return false;
+    }
+    conn_ = std::move(reopened.conn);
+    version_ = reopened.version;
+    foreign_rows_ = reopened.foreign_rows;
+    *fresh = true;
+    log_error(what + "; every saved value is written again");
+    return true;
+  }
+
+  // Declared first so it goes last: the connection must be closed before the lock's descriptor.
+  Lock lock_;
   Connection conn_;
   std::string path_;
-  Lock lock_;
+  LogMark log_;
   StoreStatus status_;
   int64_t version_ = 0;
   bool foreign_rows_ = false;
@@ -850,9 +931,13 @@ std::unique_ptr<Store> open_store(const std::string& path) {
   switch (lock.state) {
     case Lock::kHeld:
       break;
-    case Lock::kUnlocked:
-      log_warning("store: " + lock.why + "; a second copy of the game would not be kept off it");
-      break;
+    case Lock::kNoLocks: {
+      // Saving without the lock would let a second copy write beside this one; reading
+      // without it could read a save half made by that copy.
+      const std::string why = lock.why;
+      return unsaved(StoreStatus::kCannotOpen, path, where + ": " + why + kNotUsed, why,
+                     std::move(lock));
+    }
     case Lock::kInUse: {
       const std::string why = lock.why;
       return unsaved(StoreStatus::kInUse, path,
@@ -905,6 +990,14 @@ std::unique_ptr<Store> open_store(const std::string& path) {
     return unsaved(StoreStatus::kDamaged, path,
                    what + " and cannot be moved aside (" + error + ")" + kNotUsed,
                    "it cannot be moved aside", std::move(lock));
+  // The lock went with the file moved aside: the fresh one at the path is locked before it is
+  // made a store, or a copy starting now could take it too.
+  Lock again = take_lock(path);
+  if (again.state != Lock::kHeld)
+    return unsaved(again.state == Lock::kInUse ? StoreStatus::kInUse : StoreStatus::kCannotOpen,
+                   path, what + "; moved it to " + aside + " but " + again.why + kNotSaved,
+                   again.why, std::move(again));
+  lock = std::move(again);
   Opened fresh = open_file(path, Mode::kWrite);
   if (fresh.fault != Fault::kNone)
     return unsaved(status_of(fresh.code, fresh.sys_errno), path,

@@ -70,6 +70,8 @@ class Gfx {
   // A picture file (PNG or SVG) under the content folder. Decoding is lazy and cached with a
   // bound; a missing or unreadable file gives an empty handle and one error line.
   virtual Picture load_picture(std::string_view path) = 0;
+  // Why load_picture refused a file that is there (too large to draw, say); empty otherwise.
+  virtual std::string picture_problem(std::string_view) { return {}; }
   // A picture made in memory, w x h, every pixel transparent black; set_pixels replaces them.
   virtual Picture make_picture(int w, int h) = 0;
   virtual void set_pixels(Picture p, const Image& pixels) = 0;

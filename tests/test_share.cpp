@@ -193,7 +193,7 @@ TEST(Share, AFailedWriteSharesNothingAndShowsTheNoticeForAWhile) {
 }
 
 // Another local user who can write the cache folder plants links where the game writes: at the
-// picture's own name and at every name the old temporary file could have had. None is
+// picture's own name and at every name a temporary file beside it could be given. None is
 // followed; the picture replaces the link at its name, and the files they point at stay as
 // they were.
 TEST(Share, LinksPlantedInTheCacheFolderAreNeverFollowed) {

@@ -1,6 +1,5 @@
 #include "app/options.h"
 
-#include <unistd.h>
 
 #include <charconv>
 #include <cmath>

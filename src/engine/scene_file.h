@@ -9,9 +9,9 @@
 //       pos 0 -300                     -- local position x y [z], canvas units
 //       size 600 600                   -- rectangle width height
 //       rot 15                         -- rotation in degrees
-//       component Image
+//       component UiImage
 //         picture = "art/logo.svg"     -- a field: name = value
-//       component Button
+//       component UiButton
 //         onClick = @Controller:MovesTitleVesk.NewScene
 //     object "Panel Rooms" inactive    -- a name with spaces is quoted
 //

@@ -1,12 +1,13 @@
 #include "tools/monkey.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
 
 #include "backends/offscreen/ads_offscreen.h"
@@ -37,12 +38,12 @@ void each_active(Object& o, F& f) {
   for (size_t i = 0; i < o.children().size(); ++i) each_active(*o.children()[i], f);
 }
 
-// Resident memory in kB, from /proc.
+// Resident memory in kB, from /proc (0 where there is none).
 long resident_kb() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
 }
 
 }  // namespace

@@ -141,8 +141,6 @@ std::string printable(std::string_view s) {
 
 }  // namespace
 
-std::string default_cache_folder() { return choose_cache_folder().folder; }
-
 BasicDevice::BasicDevice(const DeviceOptions& o)
     : platform_(o.platform),
       cache_folder_(prepare_cache_folder(o.cache_folder)),

@@ -44,7 +44,6 @@ class BasicDevice : public Device {
 
   // The backend reports the window or the runner's screen; no safe area means all of it.
   void set_screen(Vec2 size, std::optional<Rect> safe_area = {});
-  void set_dpi_scale(float scale) { dpi_scale_ = scale; }
 
  protected:
   // Opens a link already checked by is_web_link; false if it could not be opened.
@@ -64,9 +63,5 @@ class BasicDevice : public Device {
 // folder, and the screen with a safe area given by its size centred in it. A window backend
 // then sets the screen to the window's own.
 DeviceOptions device_options(const Options& o);
-
-// The cache folder when none is given: $XDG_CACHE_HOME/vesk, else ~/.cache/vesk, else
-// vesk-cache-UID in the temporary folder.
-std::string default_cache_folder();
 
 }  // namespace vesk

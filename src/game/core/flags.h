@@ -93,8 +93,6 @@ inline constexpr int kFlagVideoAdJustShown = 150;  // no interstitial on the nex
 constexpr int flag_obtained(int item) { return item; }
 constexpr int flag_selected(int item) { return 10 + item; }
 constexpr int flag_used_up(int item) { return 20 + item; }
-// Item 1 has two forms; this is its first (78), the second is kFlagItem1SecondForm.
-constexpr int flag_picked(int item) { return item == 1 ? kFlagItem1FirstForm : 78 + item; }
 
 // ---- consent flags ----
 

@@ -67,10 +67,6 @@ void HintPagesVesk::on_start() {
   show(0);
 }
 
-int HintPagesVesk::revealed(int page) const {
-  return page >= 0 && page < static_cast<int>(revealed_.size()) ? revealed_[page] : 0;
-}
-
 void HintPagesVesk::OpenAtStage() {
   veskFlagManager* m = veskFlagManager::Instance(world());
   show(m ? stage_of(m->flags) : 0);

@@ -32,7 +32,6 @@ class HintPagesVesk : public Component {
   void PrevPage();
   void Reveal();  // the next covered hint of the page shown
   int page() const { return page_; }
-  int revealed(int page) const;  // 0 nothing, 1 the nudge, 2 the answer too
 
   // The stage, from 0, of a game whose progress flags are `flags`: the first step of the
   // walkthrough not yet done.

@@ -15,5 +15,12 @@ std::unique_ptr<Audio> make_sdl_audio(std::string content_folder, bool open_devi
 // Opens the device of audio made with open_device false, once; true when it is open. False for
 // audio that is not SDL's.
 bool open_sdl_audio_device(Audio& audio);
+// The device closes once nothing has sounded for a few seconds (an open device wakes the
+// process for every buffer, silent or not) and opens again for the next sound, or at once on
+// wake_sdl_audio (a press going down, ahead of the tap's sound). The window loop calls
+// rest_sdl_audio_if_quiet once a step. Music keeps the device open while it plays.
+void rest_sdl_audio_if_quiet(Audio& audio);
+void wake_sdl_audio(Audio& audio);
+bool sdl_audio_resting(const Audio& audio);
 
 }  // namespace vesk

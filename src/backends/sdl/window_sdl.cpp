@@ -13,6 +13,7 @@
 
 #include "backends/common/basic_device.h"
 #include "backends/sdl/audio_sdl.h"
+#include "backends/sdl/gfx_sdl.h"
 #include "engine/services/device.h"
 #include "engine/services/gfx.h"
 
@@ -282,8 +283,8 @@ void SdlWindowLoop::wait_for_next_frame() {
 }
 
 void SdlWindowLoop::run() {
-  // VESK_FRAME_STATS=FILE: the frames run and drawn so far, written once a second, for the
-  // benchmark that watches the window at rest.
+  // VESK_FRAME_STATS=FILE: the frames run and drawn so far and the draws over the whole frame
+  // (gfx_full_passes), written once a second, for the benchmark that watches the window.
   const char* stats = std::getenv("VESK_FRAME_STATS");
   uint64_t next_stats = 0;
   long frames = 0;
@@ -300,7 +301,8 @@ void SdlWindowLoop::run() {
     if (stats && *stats && SDL_GetPerformanceCounter() >= next_stats) {
       next_stats = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency();
       if (std::FILE* f = std::fopen(stats, "w")) {
-        std::fprintf(f, "%ld %ld\n", frames, engine_.world->frames_drawn());
+        std::fprintf(f, "%ld %ld %ld\n", frames, engine_.world->frames_drawn(),
+                     engine_.gfx ? gfx_full_passes(*engine_.gfx) : 0L);
         std::fclose(f);
       }
     }

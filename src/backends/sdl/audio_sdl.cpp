@@ -86,11 +86,6 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
 int mixer_volume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
-// An open sound device keeps a thread of SDL's waking the process for every buffer (some 47
-// times a second) even when it mixes silence, so it closes once nothing has sounded this long;
-// the next sound opens it again.
-constexpr uint64_t kRestAfterMs = 3000;
-
 struct MixSpec {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -136,16 +131,16 @@ class SdlAudio final : public AudioBase {
     return true;
   }
 
-  // Closes the device once nothing has played for kRestAfterMs (checked by the window loop):
+  // Closes the device once nothing has played for `after_ms` (checked by the window loop):
   // channels, players and decoded clips stay as they are.
-  void rest_if_quiet() {
+  void rest_if_quiet(uint64_t after_ms) {
     if (!open_ || !waiting_.empty() || mix_->playing(-1) > 0) {
       quiet_since_ = 0;
       return;
     }
     const uint64_t now = SDL_GetTicks64();
     if (quiet_since_ == 0) quiet_since_ = now;
-    if (now - quiet_since_ < kRestAfterMs) return;
+    if (now - quiet_since_ < after_ms) return;
     quiet_since_ = 0;
     mix_->close_audio();
     open_ = false;
@@ -298,8 +293,8 @@ bool open_sdl_audio_device(Audio& audio) {
   return sdl && sdl->open_device();
 }
 
-void rest_sdl_audio_if_quiet(Audio& audio) {
-  if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->rest_if_quiet();
+void rest_sdl_audio_if_quiet(Audio& audio, uint64_t after_ms) {
+  if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->rest_if_quiet(after_ms);
 }
 
 void wake_sdl_audio(Audio& audio) {

@@ -101,32 +101,36 @@ measure "consent" 6 "$VESK" --store "$WORK/fresh.sqlite" --cache "$WORK/c1"
 measure "title" 6 "$VESK" --store "$STORE" --cache "$WORK/c2" --scene vesktitle
 measure "room" 25 "$VESK" --store "$STORE" --cache "$WORK/c3" --scene veskroom1
 measure "room_every_frame" 25 env VESK_DRAW_EVERY_FRAME=1 "$VESK" --store "$STORE" --cache "$WORK/c4" --scene veskroom1
-# The room with the network unreachable: the notice's marker toggles once a second (NowNetwork's
-# interval), and each toggle is a change on screen; nothing else should present.
-measure "notice" 25 "$VESK" --offline --store "$STORE" --cache "$WORK/c6" --scene veskroom1
-
 # The room as a player who switched the music off finds it: the title's Continue, with the
 # music flag (149) and the story and how-to windows' flags stored, the house ads off so no
-# interstitial comes between.
+# interstitial comes between. Then the same with the network unreachable: the notice's marker
+# toggles once a second (NowNetwork's interval), and each toggle is a change on screen; nothing
+# else should present, and no music is mixed beside it.
 QUIET="$WORK/quiet.sqlite"
 printf 'store gd000 1\nstore veskflag147 1\nstore veskflag148 1\nstore veskflag149 1\nframes 2\n' >"$WORK/quiet.vsk"
 "$VESK" --script "$WORK/quiet.vsk" --store "$QUIET" >/dev/null 2>&1 || true
-rm -f "$WORK/stats"
-VESK_HOUSE_ADS=off VESK_FRAME_STATS="$WORK/stats" "$VESK" --store "$QUIET" --cache "$WORK/c8" \
-  --scene vesktitle >"$WORK/quiet.log" 2>&1 &
-GAME=$!
-sleep 6
-# The title's Continue sits at (540, 1440) on the canvas.
-if tap_canvas 540 1440; then
-  sleep 12
-  take0
-  sleep "$SECONDS_AT_REST"
-  take1
-  report "room_quiet" "$SECONDS_AT_REST"
-else
-  echo "room_quiet: the window did not come up"
-fi
-kill -TERM $GAME; wait $GAME 2>/dev/null || true; GAME=""
+# continued NAME [OPTIONS]: the room reached through the title's Continue, measured.
+continued() {
+  name="$1"; shift
+  rm -f "$WORK/stats"
+  VESK_HOUSE_ADS=off VESK_FRAME_STATS="$WORK/stats" "$VESK" "$@" --store "$QUIET" \
+    --cache "$WORK/c-$name" --scene vesktitle >"$WORK/$name.log" 2>&1 &
+  GAME=$!
+  sleep 6
+  # The title's Continue sits at (540, 1440) on the canvas.
+  if tap_canvas 540 1440; then
+    sleep 12
+    take0
+    sleep "$SECONDS_AT_REST"
+    take1
+    report "$name" "$SECONDS_AT_REST"
+  else
+    echo "$name: the window did not come up"
+  fi
+  kill -TERM $GAME; wait $GAME 2>/dev/null || true; GAME=""
+}
+continued room_quiet
+continued notice --offline
 
 # During a fade: the first start's consent screen, OK tapped through xdotool, fades out over 3 s
 # and the title fades in over 3 s; measured over FADE_SECONDS from the tap. The house ads stay

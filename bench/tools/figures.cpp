@@ -106,7 +106,7 @@ std::vector<Row> rows() {
                Cmp::None, 0});
   // The notice's marker toggles once a second; each toggle is a change on screen and one present.
   // 15 s hold 15 or 16 toggles, and the frame counts are read once a second: hence 1.1.
-  r.push_back({"Blinking network notice (the room, offline): CPU (Xvfb)", "bench_window",
+  r.push_back({"Blinking network notice (the room, offline, music off): CPU (Xvfb)", "bench_window",
                "BM_AtRest/notice", "cpu_percent", "% of a core", "floor", "bare SDL window", "",
                On::Value, Cmp::None, 0});
   r.push_back({"Blinking network notice: presents (one toggle a second)", "bench_window",

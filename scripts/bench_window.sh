@@ -193,7 +193,7 @@ awk -v g="$(median "$WORK/game.starts")" -v b="$(median "$WORK/bare.starts")" '
         continue
       }
       kind = o == "fade" ? "bare_fade" : "bare_blink"
-      printf "{\"name\": \"BM_AtRest/%s\", \"run_type\": \"iteration\", \"cpu_percent\": %g, \"presents\": %g, \"wakeups\": %g, \"passes\": %g, \"cpu_ms_per_present\": %g, \"floor\": %g, \"floor_wakeups\": %g, \"floor_wakeups_audio\": %g, \"floor_passes\": %g, \"floor_cpu_ms_per_present\": %g},\n", o, cpu[o], presents[o], wakeups[o], passes[o], ms[o], cpu["bare"], wakeups["bare"], wakeups["bare_audio"], passes[kind], ms[kind]
+      printf "{\"name\": \"BM_AtRest/%s\", \"run_type\": \"iteration\", \"cpu_percent\": %g, \"presents\": %g, \"wakeups\": %g, \"passes\": %g, \"cpu_ms_per_present\": %g, \"floor\": %g, \"floor_wakeups\": %g, \"floor_wakeups_audio\": %g, \"floor_passes\": %g, \"floor_cpu_ms_per_present\": %g, \"floor_drawing_wakeups\": %g},\n", o, cpu[o], presents[o], wakeups[o], passes[o], ms[o], cpu["bare"], wakeups["bare"], wakeups["bare_audio"], passes[kind], ms[kind], wakeups[kind]
     }
     printf "{\"name\": \"BM_WindowStart\", \"run_type\": \"iteration\", \"value\": %g, \"floor\": %g}\n]}\n", g, b
   }' "$WORK/rest.txt" >"$JSON"

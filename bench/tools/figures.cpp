@@ -85,11 +85,11 @@ std::vector<Row> rows() {
                "value", "ms", "floor", "bare SDL window", "", On::Ratio, Cmp::AtMost, 1.5});
   for (const char* screen : {"consent", "title", "room"}) {
     r.push_back({std::string("At rest on the ") + screen + ": CPU (Xvfb)", "bench_window",
-                 std::string("BM_AtRest/") + screen, "cpu_percent", "% of a core", "floor",
+                 std::string("BM_AtRest/") + screen + "/", "cpu_percent", "% of a core", "floor",
                  "bare SDL window", "", On::Value, Cmp::AtMost, 2});
     r.push_back({std::string("At rest on the ") + screen + ": presents", "bench_window",
-                 std::string("BM_AtRest/") + screen, "presents", "a second", "", "", "", On::Value,
-                 Cmp::AtMost, 0});
+                 std::string("BM_AtRest/") + screen + "/", "presents", "a second", "", "", "",
+                 On::Value, Cmp::AtMost, 0});
   }
   // Wake-ups: the context switches of all the process's threads a second over the same 15 s,
   // beside a bare SDL window's (an independent floor: 0) and one with a sound device open.
@@ -97,10 +97,10 @@ std::vector<Row> rows() {
     const std::string what =
         std::string(screen) == "room_quiet" ? "the room, music off" : std::string("the ") + screen;
     r.push_back({"At rest on " + what + ": wake-ups (Xvfb)", "bench_window",
-                 std::string("BM_AtRest/") + screen, "wakeups", "a second", "floor_wakeups",
+                 std::string("BM_AtRest/") + screen + "/", "wakeups", "a second", "floor_wakeups",
                  "bare SDL window, an independent floor", "", On::Value, Cmp::AtMost, 5});
   }
-  r.push_back({"At rest on the room, music on: wake-ups (Xvfb)", "bench_window", "BM_AtRest/room",
+  r.push_back({"At rest on the room, music on: wake-ups (Xvfb)", "bench_window", "BM_AtRest/room/",
                "wakeups", "a second", "floor_wakeups_audio",
                "bare SDL window with a sound device open, an independent floor", "", On::Value,
                Cmp::None, 0});
@@ -118,8 +118,10 @@ std::vector<Row> rows() {
                "BM_AtRest/notice", "cpu_ms_per_present", "ms", "floor_cpu_ms_per_present",
                "bare SDL window redrawing a marker's rectangle, an independent floor", "",
                On::Ratio, Cmp::AtMost, 2});
+  // Each present wakes the software renderer's threads, the floor's as the game's.
   r.push_back({"Blinking network notice: wake-ups (Xvfb)", "bench_window", "BM_AtRest/notice",
-               "wakeups", "a second", "floor_wakeups", "bare SDL window, an independent floor", "",
+               "wakeups", "a second", "floor_drawing_wakeups",
+               "bare SDL window redrawing a marker's rectangle, an independent floor", "",
                On::Value, Cmp::None, 0});
   // Over the 5 s: the frames where the scene changes (the fade's first, the title's first
   // frames) are drawn whole, a few of some 250.
@@ -264,7 +266,9 @@ int main(int argc, char** argv) {
     bool found = false;
     for (const json& b : runs[row.binary]) {
       std::string name = b.value("run_name", b.value("name", ""));
-      if (!name.starts_with(row.bench)) continue;
+      // A trailing slash in a row's benchmark asks for that whole name ("BM_AtRest/room/" is not
+      // "BM_AtRest/room_quiet").
+      if (!(name + "/").starts_with(row.bench)) continue;
       found = true;
       if (b.contains("error_occurred") && b["error_occurred"].get<bool>()) {
         lines.push_back({{row.figure, "failed: " + b.value("error_message", ""), "", "", "", ""}});

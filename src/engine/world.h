@@ -29,6 +29,11 @@
 // nothing at all, not even the clock, until one says pause = -1, which runs in full with
 // on_pause(false). Game time stands still in the background, as a phone stops an app there,
 // and a backend may go on calling frame() meanwhile or stop calling it: the game is the same.
+//
+// Sleeping between frames: after a frame, next_due() says when the next one can change anything
+// without input. A backend may hand in the frame that reaches that time, or one that input
+// brings earlier, instead of one every refresh; each frame still does what the order above says
+// with the frame time it is handed, so only how many frames run differs.
 #pragma once
 #include <limits>
 #include <memory>

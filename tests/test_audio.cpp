@@ -298,5 +298,45 @@ TEST_F(SdlAudioTest, WithoutADeviceItWarnsOnceAndStaysSilent) {
   EXPECT_EQ(warnings.lines.size(), 2u);  // the missing clip's error, and nothing else
 }
 
+// Nothing sounding and no music: the device rests (an open one wakes the process for every
+// buffer) and the next sound, music or a press going down opens it again, the sound playing.
+TEST_F(SdlAudioTest, TheDeviceRestsWhileNothingSoundsAndOpensForTheNextSound) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  LogRecorder warnings(LogLevel::Warning);
+  auto audio = make_sdl_audio(content.path());
+  Clip clip = audio->load_clip("long.wav");
+  ASSERT_TRUE(clip);
+  // Quiet since the first look, and for no time at all: the second look rests it.
+  auto rest = [&] {
+    rest_sdl_audio_if_quiet(*audio, 0);
+    rest_sdl_audio_if_quiet(*audio, 0);
+    return sdl_audio_resting(*audio);
+  };
+  int music = audio->make_music_player("music");
+  audio->music_set_clip(music, clip);
+  audio->music_set_loop(music, true);
+  audio->music_play(music);
+  EXPECT_FALSE(rest()) << "music plays";
+  audio->music_stop(music);
+  EXPECT_TRUE(rest());
+  EXPECT_FALSE(audio->music_playing(music));
+
+  audio->music_play(music);
+  EXPECT_FALSE(sdl_audio_resting(*audio));
+  EXPECT_TRUE(audio->music_playing(music));
+  audio->music_stop(music);
+  ASSERT_TRUE(rest());
+
+  // A press opens it ahead of the tap's sound.
+  wake_sdl_audio(*audio);
+  EXPECT_FALSE(sdl_audio_resting(*audio));
+  ASSERT_TRUE(rest());
+
+  audio->play_effect(clip, 1);
+  EXPECT_FALSE(sdl_audio_resting(*audio));
+  EXPECT_FALSE(rest()) << "the effect still sounds";
+  EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
+}
+
 }  // namespace
 }  // namespace vesk

@@ -96,20 +96,52 @@ std::vector<Row> rows() {
                "value", "ms", "floor", "bare SDL window", "", On::Ratio, Cmp::AtMost, 1.5});
   for (const char* screen : {"consent", "title", "room"}) {
     r.push_back({std::string("At rest on the ") + screen + ": CPU (Xvfb)", "bench_window",
-                 std::string("BM_AtRest/") + screen, "cpu_percent", "% of a core", "floor",
+                 std::string("BM_AtRest/") + screen + "/", "cpu_percent", "% of a core", "floor",
                  "bare SDL window", "", On::Value, Cmp::AtMost, 2});
     r.push_back({std::string("At rest on the ") + screen + ": presents", "bench_window",
-                 std::string("BM_AtRest/") + screen, "presents", "a second", "", "", "", On::Value,
-                 Cmp::AtMost, 0});
+                 std::string("BM_AtRest/") + screen + "/", "presents", "a second", "", "", "",
+                 On::Value, Cmp::AtMost, 0});
   }
+  // Wake-ups: the context switches of all the process's threads a second over the same 15 s,
+  // beside a bare SDL window's (an independent floor: 0) and one with a sound device open.
+  for (const char* screen : {"consent", "title", "room_quiet"}) {
+    const std::string what =
+        std::string(screen) == "room_quiet" ? "the room, music off" : std::string("the ") + screen;
+    r.push_back({"At rest on " + what + ": wake-ups (Xvfb)", "bench_window",
+                 std::string("BM_AtRest/") + screen + "/", "wakeups", "a second", "floor_wakeups",
+                 "bare SDL window, an independent floor", "", On::Value, Cmp::AtMost, 5});
+  }
+  r.push_back({"At rest on the room, music on: wake-ups (Xvfb)", "bench_window", "BM_AtRest/room/",
+               "wakeups", "a second", "floor_wakeups_audio",
+               "bare SDL window with a sound device open, an independent floor", "", On::Value,
+               Cmp::None, 0});
   // The notice's marker toggles once a second; each toggle is a change on screen and one present.
   // 15 s hold 15 or 16 toggles, and the frame counts are read once a second: hence 1.1.
-  r.push_back({"Blinking network notice (the room, offline): CPU (Xvfb)", "bench_window",
+  r.push_back({"Blinking network notice (the room, offline, music off): CPU (Xvfb)", "bench_window",
                "BM_AtRest/notice", "cpu_percent", "% of a core", "floor", "bare SDL window", "",
                On::Value, Cmp::None, 0});
   r.push_back({"Blinking network notice: presents (one toggle a second)", "bench_window",
                "BM_AtRest/notice", "presents", "a second", "", "", "", On::Value, Cmp::AtMost,
                1.1});
+  // A toggle draws the marker's rectangle again over the kept frame and copies the frame to the
+  // window, as the bare program does.
+  r.push_back({"Blinking network notice: CPU a present (Xvfb, all threads)", "bench_window",
+               "BM_AtRest/notice", "cpu_ms_per_present", "ms", "floor_cpu_ms_per_present",
+               "bare SDL window redrawing a marker's rectangle, an independent floor", "",
+               On::Ratio, Cmp::AtMost, 2});
+  // Each present wakes the software renderer's threads, the floor's as the game's.
+  r.push_back({"Blinking network notice: wake-ups (Xvfb)", "bench_window", "BM_AtRest/notice",
+               "wakeups", "a second", "floor_drawing_wakeups",
+               "bare SDL window redrawing a marker's rectangle, an independent floor", "",
+               On::Value, Cmp::None, 0});
+  // Over the 5 s: the frames where the scene changes (the fade's first, the title's first
+  // frames) are drawn whole, a few of some 250.
+  r.push_back({"During a fade: whole-window passes a present", "bench_window", "BM_AtRest/fade",
+               "passes", "a present", "floor_passes", "bare SDL fade, an independent floor", "",
+               On::Ratio, Cmp::AtMost, 1.1});
+  r.push_back({"During a fade: CPU a present (Xvfb, all threads)", "bench_window", "BM_AtRest/fade",
+               "cpu_ms_per_present", "ms", "floor_cpu_ms_per_present",
+               "bare SDL fade, an independent floor", "", On::Ratio, Cmp::AtMost, 1.5});
   r.push_back({"During a fade (consent to title, 5 s): CPU (Xvfb)", "bench_window",
                "BM_AtRest/fade", "cpu_percent", "% of a core", "floor", "bare SDL window", "",
                On::Value, Cmp::None, 0});
@@ -251,7 +283,9 @@ int main(int argc, char** argv) {
     bool found = false;
     for (const json& b : runs[row.binary]) {
       std::string name = b.value("run_name", b.value("name", ""));
-      if (!name.starts_with(row.bench)) continue;
+      // A trailing slash in a row's benchmark asks for that whole name ("BM_AtRest/room/" is not
+      // "BM_AtRest/room_quiet").
+      if (!(name + "/").starts_with(row.bench)) continue;
       found = true;
       if (b.contains("error_occurred") && b["error_occurred"].get<bool>()) {
         lines.push_back({{row.figure, "failed: " + b.value("error_message", ""), "", "", "", ""}});

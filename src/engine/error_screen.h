@@ -7,6 +7,7 @@
 
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -24,6 +25,7 @@ class ErrorScreen : public Component {
   VESK_COMPONENT(ErrorScreen)
   void Close();
   void on_update() override;
+  double next_update_due() const override { return World::kNever; }  // the back key alone
 };
 
 }  // namespace vesk

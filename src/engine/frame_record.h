@@ -34,6 +34,9 @@ class FrameRecord final : public Gfx {
   void replay(Gfx& real);
   // True when the last replay put back a kept scene instead of drawing the draw pass.
   bool reused_scene() const { return reused_; }
+  // True when the last replay drew only where it differed from the frame on screen (a blinking
+  // marker, a label typing), through Gfx::redraw_only.
+  bool redrew_part() const { return partial_; }
   // The screen no longer shows the last replayed record (a resize, an exposed window).
   void forget_shown() { have_shown_ = false; }
   size_t commands() const { return cmds_.size(); }
@@ -80,7 +83,12 @@ class FrameRecord final : public Gfx {
   std::vector<TextVertex> verts_, shown_verts_;
   bool same_tree_as_shown() const;
   bool same_overlay_as_shown() const;
+  bool overlays_only() const;
+  // The screen rectangle where this record's drawing differs from the one on screen; false
+  // when none can be told or it is too large to be worth drawing apart.
+  bool changed_area(const Gfx& real, Rect& out) const;
   void replay_range(Gfx& real, size_t from, size_t to);
+  void replay_within(Gfx& real, size_t from, size_t to, const Rect& area);
   size_t first_seen(const Gfx& real) const;
 
   size_t tree_end_ = 0, tree_verts_ = 0;
@@ -88,6 +96,7 @@ class FrameRecord final : public Gfx {
   bool have_shown_ = false;
   bool kept_ = false;  // `real` holds the draw pass of the frame on screen, drawn
   bool reused_ = false;
+  bool partial_ = false;
   bool pixels_changed_ = false;
 };
 

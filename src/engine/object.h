@@ -78,6 +78,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void on_disable() {}
   virtual void on_start() {}
   virtual void on_update() {}
+  // The game time (World::time) at which this component's on_update next changes something of
+  // its own accord, if nothing else happens first (input, a delayed call, another component):
+  // a window may sleep until then. 0, the default, is every frame; World::kNever, never.
+  virtual double next_update_due() const { return 0; }
   virtual void on_overlay() {}
   virtual void on_pause(bool /*paused*/) {}
   // Drawing and taps, for user-interface elements.

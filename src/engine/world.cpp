@@ -85,6 +85,7 @@ void World::awaken(std::span<Object* const> objects) {
 void World::on_component_added(Component& c) { update_live(c); }
 
 void World::on_activity_changed(Object& o) {
+  stirred_ = true;
   for_subtree(o, [&](Object& x) {
     for (size_t i = 0; i < x.components_.size(); ++i) update_live(*x.components_[i]);
   });
@@ -184,6 +185,7 @@ void World::run_delayed() {
     }
     Delayed d = std::move(delayed_[i]);
     delayed_.erase(delayed_.begin() + static_cast<long>(i));
+    stirred_ = true;
     if (Component* c = d.target.get()) d.op->fn(*c, 0, d.op->extra);
   }
 }
@@ -206,6 +208,7 @@ void World::run_routines(RoutineWait which) {
       any_done = true;
       continue;
     }
+    stirred_ = true;
     // Stepping may start new routines and grow the list, so step a local.
     Routine r = std::move(w.routine);
     r.step();
@@ -222,6 +225,7 @@ void World::slide(Object& o, Vec3 target, float seconds) {
 }
 
 void World::run_slides() {
+  if (!slides_.empty()) stirred_ = true;
   bool any_done = false;
   for (Slide& s : slides_) {
     Object* o = s.object.get();
@@ -452,10 +456,30 @@ void World::do_load() {
   if (pending_scene_.empty()) return;
   std::string name = std::move(pending_scene_);
   pending_scene_.clear();
+  stirred_ = true;
   load_scene_now(name);
 }
 
 // ---- the frame ----
+
+double World::next_due() const {
+  // In the background only the frame that resumes runs anything, and input brings it.
+  if (paused_) return kNever;
+  if (stirred_ || draw_requested_ || !slides_.empty() || !pending_scene_.empty()) return time_;
+  for (const Waiting& w : waiting_)
+    if (!w.routine.done()) return time_;
+  for (const Component* c : unstarted_)
+    if (c->alive_ && !c->started_ && c->was_live_) return time_;
+  double due = kNever;
+  for (const Delayed& d : delayed_)
+    if (d.target) {
+      due = d.due;  // in order of due time
+      break;
+    }
+  for (const Component* c : updating_)
+    if (c->alive_ && c->started_ && c->was_live_) due = std::min(due, c->next_update_due());
+  return due;
+}
 
 // was_live_ follows every change of activity, enabling and destruction (update_live), so the
 // per-frame loops read it instead of walking each component's ancestors.
@@ -476,13 +500,17 @@ void World::run_updates() {
     Component& c = *updating_[i];
     if (c.started_ && c.was_live_) c.on_update();
   }
-  if (any_started) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+  if (any_started) {
+    stirred_ = true;
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+  }
 }
 
 void World::frame(const FrameInput& in) {
   // In the background nothing runs and the clock stands still (the rule at the top of world.h).
   if (paused_ && in.pause >= 0) return;
   if (in.pause != 0) paused_ = in.pause > 0;
+  stirred_ = in.pause != 0 || in.back || in.wheel != 0 || !in.taps.empty() || !in.pointer.empty();
   // Through the frame the world's renderer is the frame's record, which passes everything but
   // drawing on to the real one: a picture whose pixels change in any step is noticed.
   Gfx* real = services_.gfx;
@@ -542,14 +570,18 @@ void World::frame(const FrameInput& in) {
       ++frames_drawn_;
       record_.replay(*real);
       real->end_frame();
+      if (changed) stirred_ = true;
     }
     lookahead_.after_frame(*this, *real, changed);
   }
   // 9-12
   run_routines(RoutineWait::EndOfFrame);
   do_load();
-  if (services_.store && services_.store->has_pending() && !services_.store->commit())
-    ++failed_commits_;
+  if (services_.store && services_.store->has_pending()) {
+    stirred_ = true;
+    if (!services_.store->commit()) ++failed_commits_;
+  }
+  if (dirty_) stirred_ = true;
   sweep();
   // Between two frames the clock and the count already read the next frame's, so input
   // handled there (the runner's commands) behaves as input handled inside the next frame.

@@ -29,7 +29,13 @@
 // nothing at all, not even the clock, until one says pause = -1, which runs in full with
 // on_pause(false). Game time stands still in the background, as a phone stops an app there,
 // and a backend may go on calling frame() meanwhile or stop calling it: the game is the same.
+//
+// Sleeping between frames: after a frame, next_due() says when the next one can change anything
+// without input. A backend may hand in the frame that reaches that time, or one that input
+// brings earlier, instead of one every refresh; each frame still does what the order above says
+// with the frame time it is handed, so only how many frames run differs.
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,6 +147,15 @@ class World {
   void set_culling(bool on) { culling_ = on; }
   long frames_drawn() const { return frames_drawn_; }
 
+  // Between frames: the earliest game time at which a frame may change anything without input
+  // (a delayed call, a routine or slide under way, a timed component: see
+  // Component::next_update_due), or time() when the last frame changed something and the next
+  // should follow at once. A window may sleep until then or until input comes; game time still
+  // follows the frame times handed in, so what each frame does is unchanged. Offscreen runs
+  // never ask. kNever: nothing is due.
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
+  double next_due() const;
+
   // The topmost control under a canvas point and whether a tap there reaches it.
   Object* hit(Vec2 canvas_point) const;
   // Delivers a tap exactly as the player's would.
@@ -232,7 +247,8 @@ class World {
   bool back_ = false;
   bool paused_ = false;
   bool dirty_ = false;
-  bool prepare_ = true;  // the next drawn frame is a scene's first
+  bool stirred_ = false;  // the last frame changed something (input, calls, loads, drawing)
+  bool prepare_ = true;   // the next drawn frame is a scene's first
   FrameRecord record_;
   Lookahead lookahead_;
   Ref<Component> modal_;

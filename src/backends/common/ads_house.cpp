@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -201,6 +202,15 @@ void HouseAdNetwork::end_show(Slot& s, int32_t id) {
 
 void HouseAdNetwork::advance(double seconds) { clock_ += std::max(0.0, seconds); }
 
+double HouseAdNetwork::seconds_to_next() const {
+  if (init_pending_ || !closed_.empty()) return 0;
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto* table : {&banners_, &interstitials_})
+    for (const Slot& s : *table)
+      if (s.live && s.due >= 0) next = std::min(next, std::max(0.0, s.due - clock_));
+  return next;
+}
+
 void HouseAdNetwork::pump() {
   for (auto* table : {&banners_, &interstitials_})
     for (Slot& s : *table)
@@ -286,6 +296,11 @@ void HouseVideoAds::show() {
   if (options_.fill) ready_at_ = clock_ + options_.load_seconds;
 }
 
+double HouseVideoAds::seconds_to_next() const {
+  return ready_at_ < 0 ? std::numeric_limits<double>::infinity()
+                       : std::max(0.0, ready_at_ - clock_);
+}
+
 void HouseVideoAds::pump() {
   if (ready_at_ < 0 || ready_at_ > clock_) return;
   ready_at_ = -1;
@@ -348,6 +363,14 @@ class HouseAdLayer final : public Component {
     double dt = world().frame_time();
     if (ads) ads->advance(dt);
     if (video) video->advance(dt);
+  }
+
+  // A clip plays every frame; a load comes in once the ad clock reaches it.
+  double next_update_due() const override {
+    if (video && video->playing()) return 0;
+    const double next = std::min(ads ? ads->seconds_to_next() : World::kNever,
+                                 video ? video->seconds_to_next() : World::kNever);
+    return world().time() + next;
   }
 
   void on_overlay() override {

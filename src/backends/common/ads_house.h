@@ -54,6 +54,9 @@ class HouseAdNetwork final : public AdNetwork {
 
   // The house side, driven by the layer of show_house_ads.
   void advance(double seconds);
+  // Seconds of advance until the next thing the network does on its own (a load coming in);
+  // 0 when its next pump has something to hand over; infinity when nothing is pending.
+  double seconds_to_next() const;
   void draw(Gfx& gfx);
   // An interstitial is on screen.
   bool covering() const { return static_cast<bool>(shown_); }
@@ -108,6 +111,8 @@ class HouseVideoAds final : public VideoAds {
   void advance(double seconds);
   void draw(Gfx& gfx);
   bool playing() const { return playing_; }
+  // Seconds of advance until the next clip has loaded; infinity when none is loading.
+  double seconds_to_next() const;
   // A tap in screen pixels while playing; true if it hit the close control, which ends it.
   bool tap(Vec2 screen_px);
   Rect close_rect() const;

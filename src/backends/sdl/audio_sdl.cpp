@@ -39,7 +39,8 @@ constexpr int kMinEffectChannels = 32;
   X(volume, Mix_Volume)                       \
   X(playing, Mix_Playing)                     \
   X(load_wav_rw, Mix_LoadWAV_RW)              \
-  X(free_chunk, Mix_FreeChunk)
+  X(free_chunk, Mix_FreeChunk)                \
+  X(query_spec, Mix_QuerySpec)
 
 struct Mixer {
 #define VESK_MIXER_FIELD(field, fn) decltype(&fn) field = nullptr;
@@ -85,6 +86,12 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
 
 int mixer_volume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
+struct MixSpec {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  bool operator==(const MixSpec&) const = default;
+};
+
 class SdlAudio final : public AudioBase {
  public:
   SdlAudio(std::string content_folder, bool open_now) : AudioBase(std::move(content_folder)) {
@@ -116,6 +123,7 @@ class SdlAudio final : public AudioBase {
       return false;
     }
     open_ = true;
+    mix_->query_spec(&spec_.frequency, &spec_.format, &spec_.channels);
     channels_ = mix_->allocate_channels(kChannels);
     reserved_ = mix_->reserve_channels(kMusicChannels);
     for (auto& [player, p] : waiting_) start_music(player, p);
@@ -123,11 +131,54 @@ class SdlAudio final : public AudioBase {
     return true;
   }
 
-  ~SdlAudio() override {
-    if (!open_) return;
-    mix_->halt_channel(-1);
-    clips_.clear();
+  // Closes the device once nothing has played for `after_ms` (checked by the window loop):
+  // channels, players and decoded clips stay as they are.
+  void rest_if_quiet(uint64_t after_ms) {
+    if (!open_ || !waiting_.empty() || mix_->playing(-1) > 0) {
+      quiet_since_ = 0;
+      return;
+    }
+    const uint64_t now = SDL_GetTicks64();
+    if (quiet_since_ == 0) quiet_since_ = now;
+    if (now - quiet_since_ < after_ms) return;
+    quiet_since_ = 0;
     mix_->close_audio();
+    open_ = false;
+    resting_ = true;
+  }
+
+  // Opens a rested device again, before the sound that needs it (the window calls it as a press
+  // goes down, so the tap's sound at the release finds it open). False if it will not open:
+  // from then on everything is silence.
+  bool wake() {
+    if (!resting_) return open_;
+    resting_ = false;
+    if (mix_->open_audio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log_warning(std::string("no sound: the sound device did not open again: ") + Mix_GetError());
+      return false;
+    }
+    open_ = true;
+    MixSpec now;
+    mix_->query_spec(&now.frequency, &now.format, &now.channels);
+    if (!(now == spec_)) {
+      // Another device, or another format: what was decoded for the old one would play at the
+      // wrong pitch or width, so clips decode again when next played.
+      for (Decoded& d : clips_) d.chunk.reset();
+      spec_ = now;
+    }
+    // The mixer forgets its channels on closing.
+    channels_ = mix_->allocate_channels(std::max(channels_, kChannels));
+    reserved_ = mix_->reserve_channels(std::max(reserved_, kMusicChannels));
+    return true;
+  }
+
+  bool resting() const { return resting_; }
+
+  ~SdlAudio() override {
+    if (!open_ && !resting_) return;
+    if (open_) mix_->halt_channel(-1);
+    clips_.clear();
+    if (open_) mix_->close_audio();
     mix_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -143,6 +194,7 @@ class SdlAudio final : public AudioBase {
   }
 
   void start_effect(Clip clip) override {
+    wake();
     Mix_Chunk* chunk = chunk_of(clip);
     if (!chunk) return;
     if (mix_->play_channel_timed(-1, chunk, 0, -1) >= 0) return;
@@ -158,6 +210,7 @@ class SdlAudio final : public AudioBase {
       waiting_[player] = p;
       return;
     }
+    wake();
     Mix_Chunk* chunk = chunk_of(p.clip);
     if (!chunk || !reserve_music_channel(player)) return;
     mix_->volume(player, mixer_volume(p.volume));
@@ -175,6 +228,7 @@ class SdlAudio final : public AudioBase {
   }
 
   bool music_sounding(int player) const override {
+    if (resting_) return false;  // it rests only once nothing sounds
     if (!open_) return true;
     return player < reserved_ && mix_->playing(player) != 0;
   }
@@ -214,6 +268,9 @@ class SdlAudio final : public AudioBase {
   const Mixer* mix_ = nullptr;  // set when the device is tried
   bool tried_ = false;          // the device was tried, and is open if open_
   bool open_ = false;
+  bool resting_ = false;           // open once, closed while nothing sounds (rest_if_quiet)
+  uint64_t quiet_since_ = 0;       // SDL ticks when the mixer was first seen silent; 0: it is not
+  MixSpec spec_;                   // what the device gave when it opened
   std::map<int, Player> waiting_;  // by player: music asked to play before the device was tried
   int channels_ = 0;
   int reserved_ = 0;
@@ -234,6 +291,19 @@ std::unique_ptr<Audio> make_sdl_audio(std::string content_folder, bool open_devi
 bool open_sdl_audio_device(Audio& audio) {
   auto* sdl = dynamic_cast<SdlAudio*>(&audio);
   return sdl && sdl->open_device();
+}
+
+void rest_sdl_audio_if_quiet(Audio& audio, uint64_t after_ms) {
+  if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->rest_if_quiet(after_ms);
+}
+
+void wake_sdl_audio(Audio& audio) {
+  if (auto* sdl = dynamic_cast<SdlAudio*>(&audio)) sdl->wake();
+}
+
+bool sdl_audio_resting(const Audio& audio) {
+  const auto* sdl = dynamic_cast<const SdlAudio*>(&audio);
+  return sdl && sdl->resting();
 }
 
 }  // namespace vesk

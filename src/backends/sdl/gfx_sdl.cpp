@@ -107,6 +107,9 @@ class SdlGfx final : public Gfx {
   bool decode_ahead(std::span<const AheadPicture> pictures) override;
   bool keep_scene() override;
   bool reuse_scene() override;
+  bool reuse_scene_for_overlays() override;
+  bool redraw_only(Rect screen_px) override;
+  bool redrew_exactly() override;
   void end_frame() override;
   Vec2 screen_size() const override;
   Vec2 screen_to_canvas(Vec2 px) const override { return live_box().to_canvas(px); }
@@ -122,6 +125,9 @@ class SdlGfx final : public Gfx {
   }
   size_t cached_bytes() const { return cache_.cached_bytes(); }
   int frame_textures_made() const { return frame_textures_made_; }
+  long full_passes() const { return full_passes_; }
+  // What the window shows now (the software renderer keeps it after a present).
+  bool read_window(Image& out);
   void set_cache_limit(size_t bytes) { cache_.set_limit(bytes); }
   void set_fonts(FontFiles files) {
     text_ = std::make_unique<TextAtlases>(renderer_.get(), files, phrases_);
@@ -146,6 +152,17 @@ class SdlGfx final : public Gfx {
   void note_scale(float scale);
   void copy_whole(SDL_Texture* from, SDL_Texture* to);
   void drop_target(TexturePtr& t);
+  void clear_frame();
+  void start_drawing() {
+    if (clear_pending_) clear_frame();
+  }
+  bool recompose();
+  // Counts a draw that covers (nearly) the whole frame: a pass over every pixel. Within a part
+  // drawn again only that part's pixels are touched.
+  void count_pass(float w, float h) {
+    if (partial_) return;
+    if (w * h >= 0.9f * static_cast<float>(frame_w_) * static_cast<float>(frame_h_)) ++full_passes_;
+  }
 
   TtfSession ttf_;
   SurfacePtr host_;
@@ -161,11 +178,35 @@ class SdlGfx final : public Gfx {
   // makes no framebuffer of another size), and the frame size it was kept at.
   TexturePtr scene_;
   int scene_w_ = 0, scene_h_ = 0;
+  int whole_w_ = 0, whole_h_ = 0;  // the frame size of the last frame begun
   bool in_frame_ = false;
   // The frame goes straight to the window, not through the frame texture (the window's first).
   bool straight_ = false;
   bool first_frame_ = true;
   bool clip_canvas_ = false;
+  bool clip_set_ = false;  // clip_canvas_ is what the renderer has
+  // The frame texture is cleared by the first draw, not by begin_frame: a frame drawn only in
+  // part (redraw_only) or put back whole (reuse_scene) needs no clear.
+  bool clear_pending_ = false;
+  // The frame texture holds the whole frame on screen, at frame_w_ x frame_h_.
+  bool frame_whole_ = false;
+  // This frame draws only inside `part_` (redraw_only); `spoiled_`: a draw was left out there.
+  bool partial_ = false, spoiled_ = false;
+  SDL_Rect part_{0, 0, 0, 0};
+  // This frame goes straight to the window: the kept scene and overlays over it
+  // (reuse_scene_for_overlays). The overlays are noted, so that the frame can be put together
+  // in the frame texture if it is read back.
+  bool scene_on_window_ = false;
+  bool window_frame_ = false;  // the window shows such a frame; the frame texture does not
+  struct Overlay {
+    Picture picture;
+    Rect screen_px;
+    Color tint;
+  };
+  static constexpr size_t kNotedOverlays = 8;
+  std::vector<Overlay> overlays_;
+  bool overlays_noted_ = true;  // every overlay of the window's frame is in overlays_
+  long full_passes_ = 0;
   Letterbox box_;
   SDL_Rect canvas_px_{0, 0, 0, 0};
 
@@ -229,9 +270,18 @@ Vec2 SdlGfx::screen_size() const {
 }
 
 void SdlGfx::set_clip(bool canvas) {
-  if (clip_canvas_ == canvas) return;
+  if (clip_set_ && clip_canvas_ == canvas) return;
   clip_canvas_ = canvas;
-  SDL_RenderSetClipRect(renderer_.get(), canvas ? &canvas_px_ : nullptr);
+  clip_set_ = true;
+  if (!partial_) {
+    SDL_RenderSetClipRect(renderer_.get(), canvas ? &canvas_px_ : nullptr);
+    return;
+  }
+  SDL_Rect r = part_;
+  if (canvas && !SDL_IntersectRect(&part_, &canvas_px_, &r)) r = {0, 0, 0, 0};
+  // An empty clip rectangle is none at all to SDL: a pixel off the frame stands in.
+  if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
+  SDL_RenderSetClipRect(renderer_.get(), &r);
 }
 
 // Pictures are rasterized at their drawn size, so those of another scale are of no further use.
@@ -269,6 +319,7 @@ void SdlGfx::begin_frame() {
     frame_tex_h_ = frame_ ? th : 0;
     scene_.reset();
     scene_w_ = scene_h_ = 0;
+    frame_whole_ = window_frame_ = false;
     ++frame_textures_made_;
   }
   frame_w_ = w;
@@ -281,18 +332,31 @@ void SdlGfx::begin_frame() {
   int x1 = static_cast<int>(std::ceil(box_.ox + kCanvasWidth * box_.scale));
   int y1 = static_cast<int>(std::ceil(box_.oy + kCanvasHeight * box_.scale));
   canvas_px_ = {x0, y0, x1 - x0, y1 - y0};
+  partial_ = spoiled_ = scene_on_window_ = false;
+  if (w != whole_w_ || h != whole_h_) frame_whole_ = false;
+  whole_w_ = w;
+  whole_h_ = h;
+  clear_pending_ = true;
+  if (straight_) clear_frame();
+}
+
+// The black every frame starts from.
+void SdlGfx::clear_frame() {
+  clear_pending_ = false;
   clip_canvas_ = false;
+  clip_set_ = true;
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  if (straight_ || (w == frame_tex_w_ && h == frame_tex_h_)) {
+  if (straight_ || (frame_w_ == frame_tex_w_ && frame_h_ == frame_tex_h_)) {
     SDL_RenderClear(renderer_.get());
   } else {
     // Only the part the window shows of a texture made for a larger size.
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-    const SDL_Rect shown{0, 0, w, h};
+    const SDL_Rect shown{0, 0, frame_w_, frame_h_};
     SDL_RenderFillRect(renderer_.get(), &shown);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   }
+  ++full_passes_;
   set_clip(true);
 }
 
@@ -354,12 +418,15 @@ void SdlGfx::copy_whole(SDL_Texture* from, SDL_Texture* to) {
   SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
   const SDL_Rect whole{0, 0, frame_w_, frame_h_};
   SDL_RenderCopy(renderer_.get(), from, &whole, &whole);
+  ++full_passes_;
   SDL_SetTextureBlendMode(from, was);
   SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  clip_set_ = false;
 }
 
 bool SdlGfx::keep_scene() {
-  if (!frame_ready() || straight_) return false;
+  if (!frame_ready() || straight_ || partial_) return false;
+  start_drawing();
   if (!scene_) {
     scene_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, frame_tex_w_, frame_tex_h_));
@@ -375,14 +442,102 @@ bool SdlGfx::keep_scene() {
 bool SdlGfx::reuse_scene() {
   if (!frame_ready() || straight_ || !scene_ || scene_w_ != frame_w_ || scene_h_ != frame_h_)
     return false;
+  // The copy covers the whole frame: no clear under it.
+  clear_pending_ = false;
   copy_whole(scene_.get(), frame_.get());
   return true;
 }
 
+// A fade or a dimmed screen over a still scene, as a bare program would draw it: the kept
+// scene copied onto the window and the overlays over it, two passes where the frame texture
+// would take five (its clear, the scene's copy, the fill, the window's clear, the frame's
+// copy). The frame texture no longer holds the frame on screen; a read puts it together there.
+bool SdlGfx::reuse_scene_for_overlays() {
+  if (!window_ || !frame_ready() || straight_ || !scene_ || scene_w_ != frame_w_ ||
+      scene_h_ != frame_h_)
+    return reuse_scene();
+  clear_pending_ = false;
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  clip_canvas_ = false;
+  clip_set_ = true;
+  SDL_SetTextureBlendMode(scene_.get(), SDL_BLENDMODE_NONE);
+  const SDL_Rect whole{0, 0, frame_w_, frame_h_};
+  SDL_RenderCopy(renderer_.get(), scene_.get(), &whole, &whole);
+  ++full_passes_;
+  scene_on_window_ = true;
+  window_frame_ = true;
+  frame_whole_ = false;
+  overlays_.clear();
+  overlays_noted_ = true;
+  return true;
+}
+
+// Puts the frame the window shows together in the frame texture again.
+bool SdlGfx::recompose() {
+  if (!window_frame_) return true;
+  if (!overlays_noted_ || !scene_ || !frame_ || scene_w_ != frame_w_ || scene_h_ != frame_h_)
+    return false;
+  copy_whole(scene_.get(), frame_.get());
+  const bool was_in_frame = in_frame_;
+  in_frame_ = true;
+  for (const Overlay& o : overlays_) draw_overlay(o.picture, o.screen_px, o.tint);
+  in_frame_ = was_in_frame;
+  window_frame_ = false;
+  frame_whole_ = true;
+  return true;
+}
+
+bool SdlGfx::redraw_only(Rect screen_px) {
+  if (!frame_ready() || straight_ || !frame_whole_ || !clear_pending_ || scene_on_window_)
+    return false;
+  const int x0 = std::max(0, static_cast<int>(std::floor(screen_px.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(screen_px.y)));
+  const int x1 = std::min(frame_w_, static_cast<int>(std::ceil(screen_px.x + screen_px.w)));
+  const int y1 = std::min(frame_h_, static_cast<int>(std::ceil(screen_px.y + screen_px.h)));
+  if (x1 <= x0 || y1 <= y0) return false;
+  clear_pending_ = false;
+  partial_ = true;
+  spoiled_ = false;
+  part_ = {x0, y0, x1 - x0, y1 - y0};
+  // The black the whole frame would start from, there alone.
+  SDL_RenderSetClipRect(renderer_.get(), &part_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_.get(), &part_);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  clip_set_ = false;
+  set_clip(true);
+  return true;
+}
+
+bool SdlGfx::redrew_exactly() {
+  if (!partial_) return true;
+  partial_ = false;
+  clip_set_ = false;
+  if (!spoiled_) return true;
+  spoiled_ = false;
+  clear_frame();
+  return false;
+}
+
 void SdlGfx::end_frame() {
   const bool drawn = frame_ready();
+  if (drawn && !scene_on_window_) start_drawing();
   in_frame_ = false;
+  partial_ = false;
+  clip_set_ = false;
   if (!drawn) return;
+  if (scene_on_window_) {
+    scene_on_window_ = false;
+    SDL_RenderPresent(renderer_.get());
+    return;
+  }
+  if (!straight_) {
+    frame_whole_ = true;
+    window_frame_ = false;
+  }
   if (straight_) {
     straight_ = false;
     SDL_RenderPresent(renderer_.get());
@@ -397,6 +552,7 @@ void SdlGfx::end_frame() {
     SDL_RenderClear(renderer_.get());
     const SDL_Rect whole{0, 0, frame_w_, frame_h_};
     SDL_RenderCopy(renderer_.get(), frame_.get(), &whole, &whole);
+    full_passes_ += 2;
     SDL_RenderPresent(renderer_.get());
   } else {
     SDL_RenderFlush(renderer_.get());
@@ -406,7 +562,12 @@ void SdlGfx::end_frame() {
 bool SdlGfx::read_screen(Image& out) {
   if (!frame_ || frame_w_ <= 0 || frame_h_ <= 0) return false;
   SDL_Texture* was = SDL_GetRenderTarget(renderer_.get());
-  if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  if (!recompose()) {
+    log_error("cannot read the screen: the frame on it was not kept");
+    return false;
+  }
+  if (SDL_GetRenderTarget(renderer_.get()) != frame_.get())
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
   out.w = frame_w_;
   out.h = frame_h_;
   out.rgba.resize(static_cast<size_t>(frame_w_) * frame_h_ * 4);
@@ -415,6 +576,20 @@ bool SdlGfx::read_screen(Image& out) {
                                  frame_w_ * 4) == 0;
   if (!ok) log_error(std::string("cannot read the screen: ") + SDL_GetError());
   if (was != frame_.get()) SDL_SetRenderTarget(renderer_.get(), was);
+  return ok;
+}
+
+bool SdlGfx::read_window(Image& out) {
+  if (!window_ || frame_w_ <= 0 || frame_h_ <= 0) return false;
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  out.w = frame_w_;
+  out.h = frame_h_;
+  out.rgba.resize(static_cast<size_t>(frame_w_) * frame_h_ * 4);
+  const SDL_Rect shown{0, 0, frame_w_, frame_h_};
+  const bool ok = SDL_RenderReadPixels(renderer_.get(), &shown, SDL_PIXELFORMAT_RGBA32,
+                                       out.rgba.data(), frame_w_ * 4) == 0;
+  SDL_SetRenderTarget(renderer_.get(), was);
   return ok;
 }
 
@@ -430,6 +605,8 @@ void SdlGfx::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, dou
 
 void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float fill) {
   if (!frame_ready() || !p || !cache_.valid(p.id)) return;
+  start_drawing();
+  if (scene_on_window_) overlays_noted_ = false;
   fill = std::min(fill, 1.0f);
   if (fill <= 0 || tint.a <= 0 || dst.w == 0 || dst.h == 0) return;
   // A negative size mirrors the picture.
@@ -477,6 +654,15 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
   // The turn is about the whole rectangle's centre even when only part of it is filled.
   SDL_FPoint centre{static_cast<float>(pw) / 2 - (d.x - whole.x),
                     static_cast<float>(ph) / 2 - (d.y - whole.y)};
+  // Clipped to a part of the frame, the software renderer's scaled copy samples the picture
+  // from where the clip starts, not as the whole copy does: such a draw is left out, and the
+  // whole frame drawn instead (redrew_exactly).
+  if (partial_ && software_ && rotation == 0 &&
+      (d.w != static_cast<float>(src.w) || d.h != static_cast<float>(src.h))) {
+    spoiled_ = true;
+    return;
+  }
+  count_pass(d.w, d.h);
   // An opaque picture drawn upright at full alpha covers what is under it: copying it without
   // blending is several times faster in the software renderer (a room's view is one).
   const bool cover = pic.opaque && tint.a >= 1 && rotation == 0;
@@ -487,6 +673,8 @@ void SdlGfx::draw_picture(Picture p, Rect dst, float rotation, Color tint, float
 
 void SdlGfx::draw_rect(Rect dst, Color color, float rotation) {
   if (!frame_ready() || color.a <= 0) return;
+  start_drawing();
+  if (scene_on_window_) overlays_noted_ = false;
   if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w;
   if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h;
   if (std::fmod(rotation, 360.0f) != 0) {
@@ -502,6 +690,7 @@ void SdlGfx::draw_rect(Rect dst, Color color, float rotation) {
   // An opaque fill needs no blending, and the software renderer's blended fill is several
   // times slower than a plain one: a full-screen backdrop is the commonest rectangle.
   const bool opaque = color.a >= 1;
+  if (opaque) count_pass(d.w, d.h);
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
   if (opaque)
     SDL_RenderFillRectF(renderer_.get(), &d);
@@ -536,6 +725,7 @@ void SdlGfx::fill_turned(Rect dst, Color color, float rotation) {
 // fast path, four times faster. So a translucent fill there is strips of a texture of its
 // colour, each copied one to one onto the same pixels the fill would cover.
 void SdlGfx::fill(const SDL_FRect& d, SDL_Color c) {
+  count_pass(d.w, d.h);
   SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
   int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
   int w = std::max(static_cast<int>(d.w), 1), h = std::max(static_cast<int>(d.h), 1);
@@ -605,6 +795,8 @@ void snap_to_raster(SDL_Vertex* q, int atlas_w, int atlas_h) {
 void SdlGfx::draw_text(int atlas, std::span<const TextVertex> verts, Vec2 origin, float rotation) {
   SDL_Texture* t = text_->texture(atlas);
   if (!frame_ready() || !t) return;
+  start_drawing();
+  if (scene_on_window_) overlays_noted_ = false;
   float a = rotation * kPi / 180, c = std::cos(a), s = std::sin(a);
   float k = box_.scale;
   int atlas_w = 0, atlas_h = 0;
@@ -667,6 +859,13 @@ bool SdlGfx::decode_ahead(std::span<const AheadPicture> pictures) {
 
 void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
   if (!frame_ready() || tint.a <= 0) return;
+  start_drawing();
+  if (scene_on_window_) {
+    if (overlays_.size() < kNotedOverlays)
+      overlays_.push_back({p, screen_px, tint});
+    else
+      overlays_noted_ = false;
+  }
   set_clip(false);
   SDL_FRect d{screen_px.x, screen_px.y, screen_px.w, screen_px.h};
   if (!p || !cache_.valid(p.id)) {
@@ -683,6 +882,12 @@ void SdlGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
   SDL_Rect src;
   SDL_FRect part;
   if (!visible_part(pic, d, static_cast<float>(pic.tex_w), SDL_FLIP_NONE, src, part)) return;
+  if (partial_ && software_ &&
+      (part.w != static_cast<float>(src.w) || part.h != static_cast<float>(src.h))) {
+    spoiled_ = true;  // as in draw_picture
+    return;
+  }
+  count_pass(part.w, part.h);
   SDL_SetTextureColorMod(t, to_byte(tint.r), to_byte(tint.g), to_byte(tint.b));
   SDL_SetTextureAlphaMod(t, to_byte(tint.a));
   SDL_RenderCopyF(renderer_.get(), t, &src, &part);
@@ -813,6 +1018,16 @@ std::unique_ptr<Gfx> make_surface_gfx(int w, int h, std::string content_folder) 
 
 void gfx_set_screen_size(Gfx& gfx, int w, int h) {
   if (SdlGfx* g = as_sdl(gfx)) g->set_screen_size(w, h);
+}
+
+long gfx_full_passes(const Gfx& gfx) {
+  const auto* g = dynamic_cast<const SdlGfx*>(&gfx);
+  return g ? g->full_passes() : 0;
+}
+
+bool gfx_read_window(Gfx& gfx, Image& out) {
+  SdlGfx* g = as_sdl(gfx);
+  return g && g->read_window(out);
 }
 
 int gfx_frame_textures_made(const Gfx& gfx) {

@@ -39,6 +39,12 @@ void gfx_set_screen_size(Gfx& gfx, int w, int h);
 // How many textures the frames have been drawn into so far: a window's only grows, and few
 // sizes of it are ever made, whatever sizes the window takes.
 int gfx_frame_textures_made(const Gfx& gfx);
+// Draws so far that covered (nearly) all of the frame, the window's clear and copy included: the
+// passes a present costs over every pixel.
+long gfx_full_passes(const Gfx& gfx);
+// What a window shows now, as its renderer keeps it after a present (the software renderer,
+// for tests; an OpenGL window's pixels after a present are undefined).
+bool gfx_read_window(Gfx& gfx, Image& out);
 // Bytes of decoded picture files held now; they stay under the limit (48 MB unless set).
 size_t gfx_cached_bytes(const Gfx& gfx);
 void gfx_set_cache_limit(Gfx& gfx, size_t bytes);

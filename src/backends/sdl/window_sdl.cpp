@@ -13,6 +13,7 @@
 
 #include "backends/common/basic_device.h"
 #include "backends/sdl/audio_sdl.h"
+#include "backends/sdl/gfx_sdl.h"
 #include "engine/services/device.h"
 #include "engine/services/gfx.h"
 
@@ -111,6 +112,7 @@ void SdlWindowLoop::read_events() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+        if (ev.type == SDL_MOUSEBUTTONDOWN) pressed();
         pointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
                 canvas_at_window_point(static_cast<float>(ev.button.x),
                                        static_cast<float>(ev.button.y)));
@@ -130,6 +132,7 @@ void SdlWindowLoop::read_events() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP:
+        if (ev.type == SDL_FINGERDOWN) pressed();
         pointer(ev.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                 : ev.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                           : PointerEvent::Kind::Move,
@@ -194,8 +197,9 @@ bool SdlWindowLoop::step() {
   in_.dt = std::clamp(static_cast<double>(now - last_) / freq, 0.0, 1.0);
   last_ = now;
   if (paused_ && in_.pause == 0) {
-    // Minimised: no frames, so game time stands still until the window comes back.
-    SDL_Delay(50);
+    // Minimised: no frames, so game time stands still until the window comes back (run()
+    // waits for the event that brings it).
+    drew_ = false;
     return true;
   }
   frame_start_ = now;
@@ -242,26 +246,45 @@ void SdlWindowLoop::screen_changed() {
   resized_at_ = SDL_GetPerformanceCounter();
 }
 
+// A press may come before a tap's sound: a rested sound device opens as it goes down.
+void SdlWindowLoop::pressed() {
+  if (engine_.audio) wake_sdl_audio(*engine_.audio);
+}
+
 void SdlWindowLoop::wait_for_next_frame() {
+  if (paused_) {
+    SDL_WaitEventTimeout(nullptr, 1000);
+    return;
+  }
   const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t due = frame_start_ + period_;
+  uint64_t due = frame_start_ + period_;
   uint64_t now = SDL_GetPerformanceCounter();
-  if (now >= due) return;
-  const auto ms = static_cast<Uint32>((due - now) * 1000 / freq);
   if (drew_) {
+    if (now >= due) return;
     // A present that waited for the display's refresh leaves (almost) nothing to wait; one
     // that did not (no vsync, or a display that answers at once) sleeps out the frame.
+    const auto ms = static_cast<Uint32>((due - now) * 1000 / freq);
     if (ms >= 2) SDL_Delay(ms);
     return;
   }
-  // Nothing drawn: sleep until the next frame is due or an event comes, which the next frame
-  // then reads (a null event leaves it in the queue).
-  if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  // Nothing drawn. The next frame's time is this one's start plus what it waits, so the frame
+  // that reaches the world's next due time starts that far after this one: until then no frame
+  // would change anything, and the loop sleeps until then or until an event comes (which the
+  // next frame then reads: a null event leaves it in the queue). A screen at rest wakes
+  // kMaxIdleSeconds apart, to ask the device about the network again.
+  const double ahead = engine_.world->next_due() - engine_.world->time();
+  if (ahead * static_cast<double>(freq) > static_cast<double>(period_))
+    due = frame_start_ +
+          static_cast<uint64_t>(std::min(ahead, kMaxIdleSeconds) * static_cast<double>(freq));
+  if (now >= due) return;
+  // Rounded up: a frame that woke early would find nothing due and sleep again.
+  const auto ms = static_cast<int>(((due - now) * 1000 + freq - 1) / freq);
+  SDL_WaitEventTimeout(nullptr, ms);
 }
 
 void SdlWindowLoop::run() {
-  // VESK_FRAME_STATS=FILE: the frames run and drawn so far, written once a second, for the
-  // benchmark that watches the window at rest.
+  // VESK_FRAME_STATS=FILE: the frames run and drawn so far and the draws over the whole frame
+  // (gfx_full_passes), written once a second, for the benchmark that watches the window.
   const char* stats = std::getenv("VESK_FRAME_STATS");
   uint64_t next_stats = 0;
   long frames = 0;
@@ -274,10 +297,12 @@ void SdlWindowLoop::run() {
       write_wall_time(first_present);
       first_present = nullptr;
     }
+    if (engine_.audio) rest_sdl_audio_if_quiet(*engine_.audio);
     if (stats && *stats && SDL_GetPerformanceCounter() >= next_stats) {
       next_stats = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency();
       if (std::FILE* f = std::fopen(stats, "w")) {
-        std::fprintf(f, "%ld %ld\n", frames, engine_.world->frames_drawn());
+        std::fprintf(f, "%ld %ld %ld\n", frames, engine_.world->frames_drawn(),
+                     engine_.gfx ? gfx_full_passes(*engine_.gfx) : 0L);
         std::fclose(f);
       }
     }

@@ -30,10 +30,11 @@ class SdlWindowLoop {
   // One iteration: the pending events, then a frame unless the window is minimised. False once
   // the window was closed or the game asked to quit.
   bool step();
-  // Steps until step() says to stop, one frame per display refresh. A frame that draws
-  // nothing (a screen at rest: see World::DrawMode) leaves the thread asleep until the next
-  // frame is due or an event comes. VESK_DRAW_EVERY_FRAME=1 in the environment draws and
-  // presents every frame instead, to compare.
+  // Steps until step() says to stop, one frame per display refresh. After a frame that draws
+  // nothing (a screen at rest: see World::DrawMode) the thread sleeps until the world's next
+  // due time (World::next_due), at most kMaxIdleSeconds, or until an event comes; the sound
+  // device rests while nothing sounds (rest_sdl_audio_if_quiet). VESK_DRAW_EVERY_FRAME=1 in the
+  // environment draws and presents every frame instead, to compare.
   void run();
   // Opens the sound device (audio made with make_sdl_audio's open_device false) once the first
   // frame is on screen: a desktop's sound server can take tens of milliseconds to answer, which
@@ -42,11 +43,15 @@ class SdlWindowLoop {
   // What the last step handed the world: the input its events made, as plain data.
   const FrameInput& last_input() const { return in_; }
 
+  // The longest sleep at rest: the device's answer about the network is asked for again then.
+  static constexpr double kMaxIdleSeconds = 0.95;
+
  private:
   void read_events();
   void screen_changed();
   void toggle_full_screen();
   void wait_for_next_frame();
+  void pressed();
   Vec2 canvas_at_window_point(float x, float y) const;
   Vec2 canvas_at_finger(float x, float y) const;  // SDL's 0..1 touch coordinates
   void pointer(PointerEvent::Kind kind, Vec2 at);

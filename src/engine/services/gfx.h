@@ -115,6 +115,21 @@ class Gfx {
   // kept, when the frame's draw pass is the one drawn then. False (nothing drawn) when none is
   // kept, and the caller draws the pass in full.
   virtual bool reuse_scene() { return false; }
+  // As reuse_scene, when what follows is draw_overlay calls alone (a fade, a dimmed screen): a
+  // backend may then put the scene and the overlays straight on the screen.
+  virtual bool reuse_scene_for_overlays() { return reuse_scene(); }
+  // Right after begin_frame, instead of drawing the whole frame: the frame on screen stays and
+  // only what lies inside `screen_px` (screen pixels) is drawn again, from the black a frame
+  // starts with; draws reach no pixel outside it. False when the backend keeps no such frame,
+  // and the caller draws the whole frame.
+  virtual bool redraw_only(Rect screen_px) {
+    (void)screen_px;
+    return false;
+  }
+  // After the draws of a frame begun with redraw_only: true when each drew inside the rectangle
+  // exactly the pixels it draws in a whole frame. False when one could not and was left out:
+  // the backend has then begun the whole frame afresh, and the caller draws all of it.
+  virtual bool redrew_exactly() { return true; }
   virtual void end_frame() = 0;
 
   // Size of the drawn screen in pixels.

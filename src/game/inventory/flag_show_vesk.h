@@ -7,6 +7,7 @@
 
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -19,6 +20,8 @@ class FlagShowVesk : public Component {
 
   void on_create() override;  // reports a flag that is not a progress flag
   void on_update() override;
+  // Follows the flags alone: nothing changes on its own.
+  double next_update_due() const override { return World::kNever; }
 };
 
 }  // namespace vesk

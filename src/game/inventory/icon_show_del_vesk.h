@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -26,6 +27,8 @@ class IconShowDelVesk : public Component {
 
   // Icon1SD .. Icon10SD in order.
   void on_update() override;
+  // Follows the flags alone: nothing changes on its own.
+  double next_update_due() const override { return World::kNever; }
 };
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -31,6 +32,8 @@ class ImageDelVesk : public Component {
 
   // Del1vesk .. Del5vesk in order.
   void on_update() override;
+  // Follows the flags alone: nothing changes on its own.
+  double next_update_due() const override { return World::kNever; }
 };
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -20,6 +21,8 @@ class ItemIconVesk : public Component {
 
   // ITEM1_1, then ITEM10_1.
   void on_update() override;
+  // Follows the flags alone: nothing changes on its own.
+  double next_update_due() const override { return World::kNever; }
 };
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 // has more walls than the one on screen. They follow the view strip only: no flag, no sound.
 #pragma once
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -14,6 +15,8 @@ class WallMarksVesk : public Component {
   Ref<Object> Marks;
 
   void on_update() override;
+  // The strip only moves through input, delayed calls and slides, each of which runs a frame.
+  double next_update_due() const override { return World::kNever; }
 
  private:
   int shown_view_ = -1;

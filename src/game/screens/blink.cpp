@@ -1,5 +1,7 @@
 #include "game/screens/blink.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/log.h"
@@ -11,6 +13,11 @@ namespace vesk {
 void Blink::start(const World& w) { next_ = static_cast<float>(w.time()); }
 
 bool Blink::due(const World& w) const { return static_cast<float>(w.time()) > next_; }
+
+// The game time is compared as a float: the toggle comes once it reads past next_.
+double Blink::next_due() const {
+  return static_cast<double>(std::nextafter(next_, std::numeric_limits<float>::infinity()));
+}
 
 void Blink::toggle(World& w, std::string_view target, float interval, std::string_view who) {
   Object* o = w.find_active(target);

@@ -14,6 +14,8 @@ class Blink {
   void start(const World& w);
   // Whether the next toggle is due.
   bool due(const World& w) const;
+  // The first game time at which it is.
+  double next_due() const;
   // Shows or hides the target's image and schedules the next toggle; `who` names the blinker
   // in the log line.
   void toggle(World& w, std::string_view target, float interval, std::string_view who);

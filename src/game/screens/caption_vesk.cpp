@@ -166,6 +166,11 @@ void CaptionVesk::follow_jumps() {
   }
 }
 
+double CaptionVesk::next_update_due() const {
+  if (first_update_) return 0;
+  return showing_.empty() ? World::kNever : hide_at_;
+}
+
 // The end of the frame: whatever the next taps change shows against this.
 void CaptionVesk::on_overlay() { snapshot(); }
 

@@ -39,6 +39,8 @@ class CaptionVesk : public Component {
 
   void on_start() override;
   void on_update() override;
+  // When the caption up now goes (taps and moves come as input).
+  double next_update_due() const override;
   void on_overlay() override;
 
  private:

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -16,6 +17,7 @@ class Daiarogu : public Component {
 
   // Android only: the back key puts the dialog in place (again, if it is up already).
   void on_update() override;
+  double next_update_due() const override { return World::kNever; }  // the back key alone
 };
 
 }  // namespace vesk

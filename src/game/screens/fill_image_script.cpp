@@ -1,5 +1,7 @@
 #include "game/screens/fill_image_script.h"
 
+#include "engine/world.h"
+
 #include "engine/log.h"
 
 namespace vesk {
@@ -10,6 +12,11 @@ namespace {
 constexpr float kStep = 0.003f;
 constexpr double kSnapAt = 0.95;  // compared with the float fill widened, not rounded to float
 }  // namespace
+
+double FillImageScript::next_update_due() const {
+  const UiImage* img = image.get();
+  return img && img->fillAmount < 1 ? 0 : World::kNever;
+}
 
 void FillImageScript::on_update() {
   UiImage* img = image.get();

@@ -12,6 +12,8 @@ class FillImageScript : public Component {
 
   // Without an image it logs a line once and does nothing.
   void on_update() override;
+  // Every frame until it is full.
+  double next_update_due() const override;
 
  private:
   bool reported_ = false;

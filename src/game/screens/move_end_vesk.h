@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 #include "game/sound/music_player.h"
 
 namespace vesk {
@@ -24,6 +25,9 @@ class MoveEndVesk : public Component {
   void on_start() override;
   // The network test; the first frame settles the notice as authored.
   void on_update() override;
+  // The device's answer about the network is asked for again whenever a frame runs; a window
+  // that sleeps wakes often enough for it (window_sdl.cpp).
+  double next_update_due() const override { return World::kNever; }
 
  private:
   void open(std::string_view url);

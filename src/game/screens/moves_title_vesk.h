@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -27,6 +28,9 @@ class MovesTitleVesk : public Component {
   void on_start() override;
   // The network test: notice and progress flag 0 follow reachability in the same frame.
   void on_update() override;
+  // The device's answer about the network is asked for again whenever a frame runs; a window
+  // that sleeps wakes often enough for it (window_sdl.cpp).
+  double next_update_due() const override { return World::kNever; }
 
  private:
   void Load();

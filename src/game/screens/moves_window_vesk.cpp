@@ -81,6 +81,10 @@ void MovesWindowVesk::on_update() {
   set_flag(world(), kFlagNoNetwork, offline);
 }
 
+double MovesWindowVesk::next_update_due() const {
+  return failed_before_save_ >= 0 ? 0 : World::kNever;
+}
+
 void MovesWindowVesk::click_and_slide(const Ref<Object>& window, Vec3 target, float seconds) {
   play_se(world(), kClickSound);
   if (Object* w = window.get()) world().slide(*w, target, seconds);

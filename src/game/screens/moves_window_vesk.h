@@ -51,6 +51,8 @@ class MovesWindowVesk : public Component {
   void on_start() override;
   // The network test: notice and progress flag 0 follow reachability in the same frame.
   void on_update() override;
+  // A save's commit is checked in the frame after it; the network as on the title.
+  double next_update_due() const override;
 
  private:
   // Sound 8, then the slide.

@@ -15,6 +15,8 @@ class NowNetwork : public Component {
 
   void on_start() override;
   void on_update() override;
+  // The next toggle while the network is missing; nothing while it is there.
+  double next_update_due() const override;
 
  private:
   Blink blink_;

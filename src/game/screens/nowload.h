@@ -14,6 +14,8 @@ class nowload : public Component {
   // Finds the notice; without one it logs a line and does nothing from then on.
   void on_start() override;
   void on_update() override;
+  // When the notice goes: the frame whose time takes the count past Del_time.
+  double next_update_due() const override;
 
  private:
   Ref<Object> loadingImg;

@@ -13,6 +13,7 @@ class Tenmetsu : public Component {
 
   void on_start() override;
   void on_update() override;
+  double next_update_due() const override { return blink_.next_due(); }
 
  private:
   Blink blink_;

@@ -3,6 +3,7 @@
 // (in Traditional Chinese the two words alone look much alike).
 #pragma once
 #include "engine/reflect.h"
+#include "engine/world.h"
 
 namespace vesk {
 
@@ -12,6 +13,8 @@ class MusicStateVesk : public Component {
   Ref<Object> OnMark;   // shown while music is on
   Ref<Object> OffMark;  // shown while music is off
   void on_update() override;
+  // Follows the flags alone: nothing changes on its own.
+  double next_update_due() const override { return World::kNever; }
 };
 
 }  // namespace vesk

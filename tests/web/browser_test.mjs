@@ -172,8 +172,18 @@ async function compare(page, name, shot) {
 }
 
 // ---- figures ----
+// The shipped page's own files, by the names its index.html and loader give them.
+function shippedFiles() {
+  const html = fs.readFileSync(path.join(pageDir, "index.html"), "utf8");
+  const boot = /<script src="(boot\.[0-9a-f]{8}\.js)">/.exec(html)[1];
+  const text = fs.readFileSync(path.join(pageDir, boot), "utf8");
+  const named = [...text.matchAll(/"url": "(vesk\.[0-9a-f]{8}\.(?:js|wasm|data))"/g)].map((m) => m[1]);
+  const icons = [...html.matchAll(/href="(icon-\d+\.[0-9a-f]{8}\.png)"/g)].map((m) => m[1]);
+  return {boot, named, icons, all: ["index.html", boot, ...named, "manifest.webmanifest", ...new Set(icons)]};
+}
+
 function sizes() {
-  const first = ["index.html", "vesk.js", "vesk.wasm", "vesk.data", "vesk.data.js"];
+  const first = shippedFiles().all;
   const out = {};
   let raw = 0, gz = 0;
   for (const f of first) {
@@ -196,7 +206,7 @@ async function firstFrames(browser, url) {
   // A fresh context each time: nothing cached, no save; the bare page and the game alternate.
   const bare = [], game = [], phases = [];
   for (let i = 0; i < 5; i++) {
-    for (const [list, address] of [[bare, url + "bench/"], [game, url + "?ads=off"]]) {
+    for (const [list, address] of [[bare, url + "bench/"], [game, url + "test/?ads=off"]]) {
       const context = await browser.createBrowserContext();
       const page = await openPage(browser, address, context);
       list.push(await page.evaluate(() => Module.veskFirstFrame));
@@ -227,7 +237,7 @@ async function main() {
     figures.first_frame = await firstFrames(browser, url);
 
     // The first visit: splash, consent, title, room, by touch.
-    let page = await openPage(browser, url + "?ads=off");
+    let page = await openPage(browser, url + "test/?ads=off");
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check("the canvas is drawn in device pixels", Math.abs(size[0] - 412 * 2.625) <= 1 &&
           Math.abs(size[1] - 915 * 2.625) <= 1, `${size[0]}x${size[1]}`);
@@ -333,14 +343,14 @@ async function main() {
 
     await browser.close();
     browser = await launch();
-    page = await openPage(browser, url + "?ads=off");
+    page = await openPage(browser, url + "test/?ads=off");
     await continueAndCheck("after a browser restart");
 
     check("no error in the page's console", errors.length === 0, errors.slice(0, 5).join(" | "));
 
     // A browser that gives the page no storage: the save says it could not save.
     const bare = await browser.createBrowserContext();
-    const noStorage = await openPage(browser, url + "?ads=off", bare, () => {
+    const noStorage = await openPage(browser, url + "test/?ads=off", bare, () => {
       Object.defineProperty(window, "indexedDB", {get: () => undefined});
     });
     await inScene(noStorage, "gdpr");

@@ -25,6 +25,7 @@ class FirstFrameGfx final : public Gfx {
   // True once, after the first frame drew a stand-in: the screen needs drawing again for its
   // own raster, though the game asked for nothing new.
   bool take_redraw();
+  Gfx& inner() { return *inner_; }
 
   Picture load_picture(std::string_view path) override;
   Picture make_picture(int w, int h) override { return inner_->make_picture(w, h); }

@@ -119,6 +119,7 @@ Module.veskBack = {
     Module.veskHidden = hidden;
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (hidden) {
+      wake = null;  // the browser lets a hidden page's lock go; shown again, it is asked anew
       flush();
       if (Module.calledRun && Module._vesk_web_hidden) Module._vesk_web_hidden(1);
       if (ctx && ctx.state === "running") ctx.suspend().catch(function() {});

@@ -4,6 +4,7 @@
 // served without cross-origin isolation, so the engine starts no worker.
 #include <SDL.h>
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "backends/web/store_web.h"
 #include "engine/object.h"
 #include "engine/scene_file.h"
+#include "engine/services/device.h"
 #include "engine/services/gfx.h"
 #include "engine/world.h"
 
@@ -80,6 +82,16 @@ struct Page {
 
 std::unique_ptr<Page> the_page;  // lives as long as the page
 
+// The screen less what the notch and the rounded corners cover, in device pixels.
+Rect safe_area_of(Vec2 px) {
+  const float scale = static_cast<float>(emscripten_get_device_pixel_ratio());
+  const float top = static_cast<float>(web_safe_inset(0)) * scale;
+  const float right = static_cast<float>(web_safe_inset(1)) * scale;
+  const float bottom = static_cast<float>(web_safe_inset(2)) * scale;
+  const float left = static_cast<float>(web_safe_inset(3)) * scale;
+  return Rect{left, top, std::max(0.f, px.x - left - right), std::max(0.f, px.y - top - bottom)};
+}
+
 void press_back_key() {
   SDL_Event ev{};
   ev.type = SDL_KEYDOWN;
@@ -128,6 +140,12 @@ void step(void* arg) {
 }
 
 #ifdef VESK_WEB_TEST_HOOKS
+std::string safe_area_json(Page& page) {
+  Rect r = page.engine.device ? page.engine.device->safe_area() : Rect{};
+  return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+         std::to_string(r.h);
+}
+
 std::string json_string(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
@@ -174,7 +192,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
         ",\"flagsInFlight\":" + std::to_string(page->gfx->flags_in_flight()) +
         ",\"writingBack\":" + (IdbStore::writing_back() ? "true" : "false") +
         ",\"writeBacks\":" + std::to_string(IdbStore::write_backs()) +
-        ",\"quit\":" + (page->done ? "true" : "false") + ",\"startup\":{" +
+        ",\"quit\":" + (page->done ? "true" : "false") +
+        ",\"worldFrames\":" + std::to_string(w.frame_count()) +
+        ",\"heapInUse\":" + std::to_string(mallinfo().uordblks) +
+        ",\"cachedBytes\":" + std::to_string(gfx_cached_bytes(page->first_frame_gfx->inner())) +
+        ",\"safeArea\":[" + safe_area_json(*page) + "],\"startup\":{" +
         page->startup.substr(page->startup.empty() ? 0 : 1) + "}";
   if (object_name && *object_name) {
     if (Object* o = w.find_active(object_name)) {
@@ -288,6 +310,7 @@ int main() {
   mark("scene");
   house_ads.put_on_screen(*e.world);
   page->loop = std::make_unique<SdlWindowLoop>(e, window, o.platform, basic);
+  page->loop->set_safe_area(safe_area_of);
   web_arm_back();
   // 0 fps: the browser's animation frames; main returns and the page keeps running.
   emscripten_set_main_loop_arg(step, page, 0, false);

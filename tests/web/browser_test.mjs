@@ -240,7 +240,7 @@ async function main() {
       return;
     }
     figures.sizes = sizes();
-    check("first download under 8 MB gzipped", figures.sizes.first_download.gzip < 8e6,
+    check("first download at most 2.0 MB gzipped", figures.sizes.first_download.gzip <= 2.0e6,
           `${(figures.sizes.first_download.gzip / 1e6).toFixed(2)} MB`);
 
     browser = await launch();
@@ -831,6 +831,34 @@ browserCase("screen", async ({browser, context, url}) => {
   check("screen: upright again, the prompt goes and the safe area holds after the resize",
         !(await turn()) && Math.abs(after[1] - top) < 1, JSON.stringify(after));
   await page.close();
+});
+
+// The CJK font is fetched for a phone in Japanese (Korean, Chinese) only, and there it is the
+// font the game draws with.
+browserCase("cjk-font", async ({browser, context, url}) => {
+  for (const lang of ["en-US", "ja-JP"]) {
+    const fetched = [];
+    const page = await context.newPage();
+    page.on("request", (r) => { if (/font-cjk\./.test(r.url())) fetched.push(r.url()); });
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, "language", {configurable: true, get: () => l});
+    }, lang);
+    await page.emulate({viewport: VIEW, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel) Mobile"});
+    await page.goto(url + `test/?ads=off&lang=${lang}`, {waitUntil: "load"});
+    await page.waitForFunction(() => window.Module && Module.veskFirstFrame, {timeout: 60000});
+    await inScene(page, "gdpr");
+    await sleep(1500);
+    const ja = lang.startsWith("ja");
+    check(`cjk-font (${lang}): the CJK font is ${ja ? "" : "not "}fetched`, fetched.length === (ja ? 1 : 0),
+          fetched.join(" "));
+    if (ja) {
+      const shot = await page.screenshot();
+      fs.writeFileSync(path.join(work, "web-consent-ja.png"), shot);
+      const font = await page.evaluate(() => { try { return Module.veskFiles === null; } catch (e) { return false; } });
+      check("cjk-font (ja-JP): the font went to its place before the game started", font);
+    }
+    await page.close();
+  }
 });
 
 // Resizes and turns of the phone keep the wasm memory where play left it: the rasters of an

@@ -212,6 +212,9 @@
     {key: "wasm", what: "the game's code", file: PAGE.wasm, got: 0, result: null},
     {key: "data", what: "the game's pictures and sounds", file: PAGE.data, got: 0, result: null},
   ];
+  // The game speaks the phone's language; only Japanese, Korean and Chinese need the CJK font.
+  var cjk = /^(ja|ko|zh)\b/i.test((navigator.language || ""));
+  if (cjk) parts.push({key: "cjk", what: "the game's letters", file: PAGE.cjk, got: 0, result: null});
   var total = parts.reduce(function(n, p) { return n + p.file.size; }, 0);
   var finishing = false;
   function progress() {
@@ -311,11 +314,13 @@
     finishing = true;
     status.textContent = "Starting…";
     var wasm = parts[0].result, data = parts[1].result;
+    var fonts = cjk ? [{path: PAGE.cjk.path, bytes: new Uint8Array(parts[2].result)}] : [];
     var config = {
       canvas: canvas,
       veskSave: save,
       veskTest: PAGE.test,
       veskSafeArea: safeArea,
+      veskFiles: fonts,
       getPreloadedPackage: function() { return data; },
       locateFile: function(name) { return name === "vesk.data" ? PAGE.data.url : name; },
       instantiateWasm: function(imports, done) {

@@ -27,6 +27,12 @@
     var files = save.files || {};
     Object.keys(files).forEach(function(n) { FS.writeFile("/save/" + n, files[n]); });
     save.files = null;
+    // Files the loader fetched beside the data package (the CJK font), at their places.
+    (Module.veskFiles || []).forEach(function(f) {
+      FS.mkdirTree(f.path.replace(/\/[^/]*$/, ""));
+      FS.writeFile(f.path, f.bytes);
+    });
+    Module.veskFiles = null;
   });
 })();
 

@@ -21,7 +21,7 @@ import zlib
 
 THEME = "#1c2533"  # the emblem's own ground
 NAME = "vesk: The Winter Glasshouse"
-HASHED = re.compile(r"^(vesk|boot|icon-\d+)\.[0-9a-f]{8}\.(js|wasm|data|png)$")
+HASHED = re.compile(r"^(vesk|boot|font-cjk|icon-\d+)\.[0-9a-f]{8}\.(js|wasm|data|png|otf)$")
 
 
 def digest(data):
@@ -60,6 +60,8 @@ def main():
     ap.add_argument("--data", required=True)
     ap.add_argument("--src", required=True)
     ap.add_argument("--icons", required=True)
+    ap.add_argument("--cjk", required=True)
+    ap.add_argument("--cjk-path", required=True)
     ap.add_argument("--test", action="store_true")
     a = ap.parse_args()
     out = pathlib.Path(a.out)
@@ -84,6 +86,8 @@ def main():
                       ("data", pathlib.Path(a.data))):
         data = path.read_bytes()
         files[key] = {"url": put("vesk", key, data), "size": len(data)}
+    cjk = pathlib.Path(a.cjk).read_bytes()
+    files["cjk"] = {"url": put("font-cjk", "otf", cjk), "size": len(cjk), "path": a.cjk_path}
     icons = []
     for size in (192, 512):
         name = put(f"icon-{size}", "png", icon(pathlib.Path(a.icons) / f"icon-{size}.rgba", size))

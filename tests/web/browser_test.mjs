@@ -465,13 +465,17 @@ async function saveFromMenu(page) {
     await tap(page, "MenuButton");
     await sleep(1000);
   }
-  const before = (await probe(page)).worldFrames;
+  const asked = await page.evaluate(() => Module.veskSave.asked || 0);
   await tap(page, "MenuSave");
-  // The tap's frame has run (the message of an earlier save is gone then).
-  await waitFor(page, {name: "the tap's frames"}, (p) => p.worldFrames > before + 2);
+  // The tap was taken: a write-back asked for (without storage, nothing is), then settled.
+  await page.waitForFunction((n) => (Module.veskSave.asked || 0) > n ||
+                             Module.veskSave.inUse || !Module.veskSave.mounted, {timeout: 10000}, asked)
+    .catch(() => {});
+  await page.waitForFunction(() => !Module.veskSave.landing || Module.veskSave.landing() !== 1,
+                             {timeout: 10000}).catch(() => {});
   for (let i = 0; i < 200; i++) {
-    if (await shown(page, "seikou")) return "saved";
     if (await shown(page, "SaveFailed")) return "failed";
+    if (await shown(page, "seikou")) return "saved";
     await sleep(25);
   }
   return (await shown(page, "Saving")) ? "saving" : "nothing";
@@ -513,23 +517,36 @@ browserCase("saved-means-stored", async ({browser, context, url}) => {
       await sleep(1000);
     }
     const outcome = await saveFromMenu(page);
-    // Unless a later commit is already on its way, the database holds the game's files as
-    // they are now.
-    const settled = await page.evaluate(() => Module.veskSave.landing() === 0);
-    const onDisk = await savedFiles(page);
-    const inGame = await page.evaluate(() => {
-      const files = Module.veskSave.collect();
-      const out = {};
-      for (const k of Object.keys(files)) out[k] = Array.from(files[k]).join(",");
-      return out;
+    // While nothing later is on its way, the database holds the game's files as they are
+    // (tried a few times: the room commits now and then on its own).
+    const same = await page.evaluate(async () => {
+      const s = Module.veskSave;
+      const text = (files) => JSON.stringify(Object.keys(files).sort().map((k) => [k, Array.from(files[k]).join(",")]));
+      const read = () => new Promise((resolve, reject) => {
+        const req = indexedDB.open(s.name);
+        req.onsuccess = () => {
+          const out = {};
+          const tx = req.result.transaction("files", "readonly");
+          const cur = tx.objectStore("files").openCursor();
+          cur.onsuccess = () => { const c = cur.result; if (c) { out[c.key] = c.value; c.continue(); } };
+          tx.oncomplete = () => { req.result.close(); resolve(out); };
+          tx.onerror = () => reject(tx.error);
+        };
+        req.onerror = () => reject(req.error);
+      });
+      for (let i = 0; i < 20; i++) {
+        const asked = s.asked;
+        if (s.landing() === 0) {
+          const game = text(s.collect());
+          const stored = text(await read());
+          if (s.asked === asked && s.landing() === 0) return game === stored && stored.length > 2;
+        }
+        await new Promise((r) => setTimeout(r, 20));
+      }
+      return false;
     });
-    const still = await page.evaluate(() => Module.veskSave.landing() === 0);
     check(`saved-means-stored (${delay} ms): "Saved." shows`, outcome === "saved", outcome);
-    if (settled && still) {
-      check(`saved-means-stored (${delay} ms): when it shows, the browser's storage holds the game's save`,
-            JSON.stringify(onDisk) === JSON.stringify(inGame) && Object.keys(onDisk).length > 0,
-            Object.keys(onDisk).join(","));
-    }
+    check(`saved-means-stored (${delay} ms): the browser's storage then holds the game's save`, same);
     await sleep(delay);
     await page.close();
     const again = await openPage(browser, url + "test/?ads=off", context);
@@ -881,10 +898,6 @@ browserCase("memory", async ({browser, context, url}) => {
   for (let i = 0; i < 300; i++) {
     await page.setViewport({...VIEW, width: 360 + (i * 7) % 120, height: 740 + (i * 13) % 220});
     await settle();
-    if (process.env.VESK_WEB_TRACE && i % 20 === 0) {
-      const q = await probe(page);
-      console.log(i, await memory(), q.heapInUse, q.cachedBytes);
-    }
   }
   for (let i = 0; i < 150; i++) {
     const turned = i % 2 === 0;

@@ -328,8 +328,8 @@
         return {};
       },
       print: function(text) { if (debug) console.log(text); },
-      // Errors and warnings stay on the console; the game's running notes only on the test page.
-      printErr: function(text) { if (debug || /^(error|warning): /.test(text)) console.warn(text); },
+      // The game's errors stay on the console; its notes and warnings only on the test page.
+      printErr: function(text) { if (debug || /^error: /.test(text)) console.warn(text); },
       onFirstFrame: function() {
         loading.style.display = "none";
         canvas.focus();

@@ -1,7 +1,10 @@
 #!/usr/bin/env node
 // Serves the web build's page from a folder on 127.0.0.1 only, as any static web host would:
 // the right types (application/wasm for the module), gzip for clients that take it, and
-// nothing outside the folder. Prints the address it listens on.
+// nothing outside the folder; and the headers docs/porting.md asks a host to send: the content
+// security policy the page runs under, cross-origin isolation of the window, and caching that
+// keeps the content-hashed files for good and asks again for the rest. Prints the address it
+// listens on.
 //
 //   node scripts/serve_web.js [FOLDER] [PORT]   (default build-web/, port 8417; 0 picks one)
 "use strict";
@@ -23,9 +26,16 @@ const types = {
   ".svg": "image/svg+xml",
   ".json": "application/json",
   ".txt": "text/plain; charset=utf-8",
+  ".webmanifest": "application/manifest+json",
 };
+const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+  "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; object-src 'none'; " +
+  "base-uri 'self'; frame-ancestors 'none'";
+// vesk.1a2b3c4d.wasm and the like: a new build has new names.
+const hashed = /\.[0-9a-f]{8}\.[a-z]+$/;
 // Files already compressed gain nothing from gzip.
-const compressible = new Set([".html", ".js", ".mjs", ".wasm", ".data", ".svg", ".json", ".txt"]);
+const compressible = new Set([".html", ".js", ".mjs", ".wasm", ".data", ".svg", ".json", ".txt",
+                              ".webmanifest"]);
 const gzipped = new Map();  // path -> {mtimeMs, body}; the page's files are few
 
 function send(res, status, text) {
@@ -49,8 +59,11 @@ const server = http.createServer((req, res) => {
     const ext = path.extname(file).toLowerCase();
     const headers = {
       "Content-Type": types[ext] || "application/octet-stream",
-      "Cache-Control": "no-cache",
+      "Cache-Control": hashed.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
       "Vary": "Accept-Encoding",
+      "Content-Security-Policy": policy,
+      "Cross-Origin-Opener-Policy": "same-origin",
+      "X-Content-Type-Options": "nosniff",
     };
     const wantsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
     if (wantsGzip && compressible.has(ext)) {

@@ -29,10 +29,10 @@ APT="$SUDO apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3"
 
 # --- Debian packages -------------------------------------------------------------------------
 # emscripten: the compiler; nodejs runs its output and the tests; chromium: the browser tests;
-# fonttools: the CJK font subset; dpkg-dev: dpkg-source for the source packages; tcl: SQLite's
+# fonttools: the CJK font subset; vorbis-tools: the page's sounds as Ogg Vorbis; dpkg-dev: dpkg-source for the source packages; tcl: SQLite's
 # amalgamation generator; fonts-noto-cjk and iso-flags-png-320x240: the font and flags the
 # desktop build reads too.
-PKGS="emscripten nodejs chromium fonttools dpkg-dev xz-utils bzip2 tcl cmake ninja-build make \
+PKGS="emscripten nodejs chromium fonttools vorbis-tools dpkg-dev xz-utils bzip2 tcl cmake ninja-build make \
 pkg-config python3 gzip fonts-noto-cjk fonts-dejavu-core iso-flags-png-320x240"
 command -v npm >/dev/null 2>&1 || PKGS="$PKGS npm"
 missing=""
@@ -180,20 +180,28 @@ cmake_lib sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHAR
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON \
   -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
 
-# SQLite: the single-file source made by its own tools on the host, compiled for one thread.
+# SQLite: the single-file source made by its own tools on the host, compiled for one thread
+# and for size (the page's download), without what the store never asks of it (JSON, UTF-16,
+# tracing, authorizers, shared cache...; none of these changes the parser).
 # Exclusive locking by default: the page is the file's only user, and in that mode a WAL
 # store keeps its index in memory instead of a shared-memory file the browser cannot map.
-if [ ! -f "$STAMPS/lib-sqlite" ]; then
+SQLITE_FLAGS="-Os -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+-DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_OMIT_JSON \
+-DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+-DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_COMPLETE \
+-DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_DECLTYPE"
+# The stamp holds the flags: built with others, it is built again.
+if [ "$(cat "$STAMPS/lib-sqlite" 2>/dev/null)" != "$SQLITE_FLAGS" ]; then
   log "building sqlite"
   rm -rf "$BUILD/sqlite"
   mkdir -p "$BUILD/sqlite"
+  # shellcheck disable=SC2086
   (cd "$BUILD/sqlite" && "$SRC/sqlite3/configure" --disable-tcl >/dev/null && make -j "$JOBS" sqlite3.c &&
-    emcc $CFLAGS_WEB -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-      -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 -c sqlite3.c -o sqlite3.o &&
+    emcc $SQLITE_FLAGS -c sqlite3.c -o sqlite3.o &&
     emar rcs libsqlite3.a sqlite3.o && cp libsqlite3.a "$PREFIX/lib/" &&
     cp sqlite3.h sqlite3ext.h "$PREFIX/include/") >"$BUILD/sqlite.log" 2>&1 ||
     { tail -n 30 "$BUILD/sqlite.log" >&2; exit 1; }
-  touch "$STAMPS/lib-sqlite"
+  echo "$SQLITE_FLAGS" >"$STAMPS/lib-sqlite"
 fi
 
 # --- The browser tests' npm packages (puppeteer-core drives the system's Chromium; it never

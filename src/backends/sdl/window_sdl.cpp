@@ -241,7 +241,7 @@ void SdlWindowLoop::screen_changed() {
   // The renderer's output size is read afresh by the next frame, which is drawn whatever it
   // holds.
   Vec2 s = engine_.gfx->screen_size();
-  if (device_) device_->set_screen(s, Rect{0, 0, s.x, s.y});
+  if (device_) device_->set_screen(s, safe_area_of_ ? safe_area_of_(s) : Rect{0, 0, s.x, s.y});
   engine_.world->request_draw();
   resized_at_ = SDL_GetPerformanceCounter();
 }

@@ -5,6 +5,7 @@
 // browser's animation frames), step() once a callback.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/services/services.h"
 #include "engine/world.h"
@@ -45,6 +46,9 @@ class SdlWindowLoop {
 
   // The longest sleep at rest: the device's answer about the network is asked for again then.
   static constexpr double kMaxIdleSeconds = 0.95;
+  // The part of a screen of the given size that no notch or rounded corner covers, read again
+  // at each change of size (a browser page's safe-area insets); the whole screen without one.
+  void set_safe_area(std::function<Rect(Vec2)> of) { safe_area_of_ = std::move(of); }
 
  private:
   void read_events();
@@ -60,6 +64,7 @@ class SdlWindowLoop {
   SDL_Window* window_;
   RuntimePlatform platform_;
   BasicDevice* device_;
+  std::function<Rect(Vec2)> safe_area_of_;
   FrameInput in_;
   uint64_t last_ = 0;
   uint64_t frame_start_ = 0;

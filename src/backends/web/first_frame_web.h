@@ -25,6 +25,7 @@ class FirstFrameGfx final : public Gfx {
   // True once, after the first frame drew a stand-in: the screen needs drawing again for its
   // own raster, though the game asked for nothing new.
   bool take_redraw();
+  Gfx& inner() { return *inner_; }
 
   Picture load_picture(std::string_view path) override;
   Picture make_picture(int w, int h) override { return inner_->make_picture(w, h); }
@@ -53,6 +54,9 @@ class FirstFrameGfx final : public Gfx {
   bool decode_ahead(std::span<const AheadPicture> pictures) override {
     return inner_->decode_ahead(pictures);
   }
+  // The first frame, drawn from stand-ins, is not kept: the next draws the rasters.
+  bool keep_scene() override { return first_done_ && inner_->keep_scene(); }
+  bool reuse_scene() override { return first_done_ && !redraw_ && inner_->reuse_scene(); }
   void end_frame() override;
   Vec2 screen_size() const override { return inner_->screen_size(); }
   Vec2 screen_to_canvas(Vec2 px) const override { return inner_->screen_to_canvas(px); }

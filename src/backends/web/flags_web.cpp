@@ -123,6 +123,7 @@ bool OnDemandFlagsGfx::take_arrivals() {
   bool any = false;
   for (Flag& f : flags_)
     if (settle(f)) any = true;
+  if (any) arrived_since_kept_ = true;
   return any;
 }
 
@@ -152,6 +153,25 @@ void OnDemandFlagsGfx::draw_overlay(Picture p, Rect screen_px, Color tint) {
 
 void OnDemandFlagsGfx::prepare_picture(Picture p, Rect dst) {
   if (Picture r = resolve(p)) inner_->prepare_picture(r, dst);
+}
+
+}  // namespace vesk
+
+namespace vesk {
+
+bool OnDemandFlagsGfx::decode_ahead(std::span<const AheadPicture> pictures) {
+  ahead_.clear();
+  for (const AheadPicture& a : pictures)
+    if (Picture r = resolve(a.picture)) ahead_.push_back({r, a.dst});
+  return inner_->decode_ahead(ahead_);
+}
+
+bool OnDemandFlagsGfx::reuse_scene() {
+  if (arrived_since_kept_) {
+    arrived_since_kept_ = false;
+    return false;
+  }
+  return inner_->reuse_scene();
 }
 
 }  // namespace vesk

@@ -53,6 +53,11 @@ class OnDemandFlagsGfx final : public Gfx {
   }
   void draw_overlay(Picture p, Rect screen_px, Color tint) override;
   void prepare_picture(Picture p, Rect dst) override;
+  // Flags that have not arrived are left out; those that have are the SDL renderer's pictures.
+  bool decode_ahead(std::span<const AheadPicture> pictures) override;
+  bool keep_scene() override { return inner_->keep_scene(); }
+  // A scene kept before a flag arrived lacks it: the draw pass is drawn again in full.
+  bool reuse_scene() override;
   void end_frame() override { inner_->end_frame(); }
   Vec2 screen_size() const override { return inner_->screen_size(); }
   Vec2 screen_to_canvas(Vec2 px) const override { return inner_->screen_to_canvas(px); }
@@ -85,6 +90,8 @@ class OnDemandFlagsGfx final : public Gfx {
   std::vector<Flag> flags_;
   std::unordered_map<std::string, int32_t> by_path_;
   long frame_ = 0;
+  bool arrived_since_kept_ = false;
+  std::vector<AheadPicture> ahead_;  // decode_ahead's list, resolved; its room is kept
 };
 
 }  // namespace vesk

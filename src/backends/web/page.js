@@ -1,88 +1,40 @@
-// The page's side of the web backend, run before main (emcc --pre-js). What the C++ side asks
-// of the browser and cannot ask synchronously lives here: the save's IndexedDB folder, flags
-// fetched on demand, and the history entry that stands for the back key.
+// The page's side of the web backend, inside the module (emcc --pre-js). What the C++ side asks
+// of the browser and cannot ask synchronously lives here: the save's folder, flags fetched on
+// demand, the history entry that stands for the back key, sound and the page hidden.
 
-// ---- the save: /save on IndexedDB, read back before main runs ----
-Module.veskSave = {
-  mounted: false,     // the folder's IndexedDB was read back before main
-  lastFailed: false,  // the last write-back that finished failed
-  busy: false,        // a write-back is under way
-  again: false,       // commits came during it: one more after it
-  finished: 0,        // write-backs that finished, well or not
-  healthy: function() { return Module.veskSave.mounted && !Module.veskSave.lastFailed; },
-  // Writes /save back to IndexedDB, one write-back at a time, bounded in time.
-  writeBack: function() {
-    var self = Module.veskSave;
-    if (!self.mounted) return;
-    if (self.busy) {
-      self.again = true;
-      return;
-    }
-    self.busy = true;
-    var done = false;
-    function finish(ok) {
-      if (done) return;
-      done = true;
-      clearTimeout(timer);
-      self.lastFailed = !ok;
-      self.busy = false;
-      self.finished++;
-      if (self.again) {
-        self.again = false;
-        self.writeBack();
-      }
-    }
-    var timer = setTimeout(function() {
-      console.warn("vesk: writing the save to the browser's storage took too long");
-      finish(false);
-    }, 10000);
-    FS.syncfs(false, function(err) {
-      if (err) console.warn("vesk: the save could not be written to the browser's storage", err);
-      finish(!err);
+// ---- the save: /save in memory, read back by the loader and written back by it ----
+// The loader (boot.js) read the save's files from IndexedDB before the module was made and
+// writes them back after each commit (Module.veskSave): they go into the folder before main.
+(function() {
+  var save = Module.veskSave;
+  if (!save) {
+    // Made without the loader (a page of its own): a save in memory only.
+    save = Module.veskSave = {mounted: false, inUse: false, write: function() {},
+                              landing: function() { return 0; }, failed: false, quota: false,
+                              busy: false, finished: 0};
+  }
+  save.collect = function() {
+    var out = {};
+    FS.readdir("/save").forEach(function(n) {
+      if (n === "." || n === "..") return;
+      if (FS.isFile(FS.stat("/save/" + n).mode)) out[n] = FS.readFile("/save/" + n);
     });
-  },
-};
-
-// The read-back starts as soon as this script has run (IDBFS exists then, hence the
-// microtask), while the module downloads and compiles, instead of after: on the first frame's
-// path it cost 15 to 40 ms. The one thing that needs the module is MEMFS's check of written
-// data against the module's memory (HEAP8.buffer), which fails while there is none: until the
-// module is instantiated, and replaces it, HEAP8 is an empty array standing in for it. (Read
-// back sooner without it, the files failed to land on a reload.) main waits for the read-back
-// as a run dependency.
-Promise.resolve().then(function() {
-  FS.mkdir("/save");
-  // Without IndexedDB (some private modes) IDBFS would abort the whole page: the save then
-  // lives in memory, and the game says it cannot keep progress.
-  var idb = null;
-  try {
-    idb = typeof indexedDB !== "undefined" ? indexedDB : null;
-  } catch (e) {
-    idb = null;
-  }
-  if (!idb) {
-    console.warn("vesk: this browser gives the page no storage; progress will not be kept");
-    return;
-  }
-  try {
-    FS.mount(IDBFS, {}, "/save");
-  } catch (e) {
-    console.warn("vesk: no browser storage for the save", e);
-    return;
-  }
-  if (!HEAP8) HEAP8 = new Int8Array(0);
-  Module.addRunDependency("vesk-save");
-  Module.veskSave.readStart = performance.now();
-  FS.syncfs(true, function(err) {
-    Module.veskSave.readEnd = performance.now();
-    if (err) {
-      console.warn("vesk: the browser's storage cannot be read; progress will not be kept", err);
-    } else {
-      Module.veskSave.mounted = true;
-    }
-    Module.removeRunDependency("vesk-save");
+    return out;
+  };
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function() {
+    FS.mkdir("/save");
+    var files = save.files || {};
+    Object.keys(files).forEach(function(n) { FS.writeFile("/save/" + n, files[n]); });
+    save.files = null;
+    // Files the loader fetched beside the data package (the CJK font), at their places.
+    (Module.veskFiles || []).forEach(function(f) {
+      FS.mkdirTree(f.path.replace(/\/[^/]*$/, ""));
+      FS.writeFile(f.path, f.bytes);
+    });
+    Module.veskFiles = null;
   });
-});
+})();
 
 // ---- flags, fetched the first time a frame draws one ----
 Module.veskFlags = {
@@ -142,8 +94,49 @@ Module.veskBack = {
   function first() {
     if (!Module.calledRun || !Module._vesk_web_open_audio()) return;  // main has not run yet
     events.forEach(function(e) { window.removeEventListener(e, first, true); });
+    Module.veskAudioOpened = true;
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state !== "running") ctx.resume().catch(function() {});
+    if (ctx && ctx.state !== "running" && !Module.veskHidden) ctx.resume().catch(function() {});
+    if (Module.veskKeepAwake) Module.veskKeepAwake();
   }
   events.forEach(function(e) { window.addEventListener(e, first, true); });
+})();
+
+// ---- the page hidden: the game pauses, the sound stops, the save is flushed ----
+// A hidden tab is a minimised window: the game's time stands still (web_main.cpp pauses the
+// loop) and the sound device is suspended, not left playing to nobody. While the game is in
+// sight the screen is kept awake: a puzzle is often read, not touched.
+(function() {
+  if (typeof document === "undefined") return;
+  var wake = null;
+  function keepAwake() {
+    if (!navigator.wakeLock || document.visibilityState !== "visible" || wake) return;
+    navigator.wakeLock.request("screen").then(function(lock) {
+      wake = lock;
+      lock.addEventListener("release", function() { if (wake === lock) wake = null; });
+    }, function() {});
+  }
+  function flush() {
+    if (Module.calledRun && Module._vesk_web_flush) Module._vesk_web_flush();
+  }
+  Module.veskHidden = false;
+  function changed() {
+    var hidden = document.visibilityState === "hidden";
+    Module.veskHidden = hidden;
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (hidden) {
+      wake = null;  // the browser lets a hidden page's lock go; shown again, it is asked anew
+      flush();
+      if (Module.calledRun && Module._vesk_web_hidden) Module._vesk_web_hidden(1);
+      if (ctx && ctx.state === "running") ctx.suspend().catch(function() {});
+    } else {
+      if (Module.calledRun && Module._vesk_web_hidden) Module._vesk_web_hidden(0);
+      if (ctx && ctx.state === "suspended" && Module.veskAudioOpened) ctx.resume().catch(function() {});
+      keepAwake();
+    }
+  }
+  document.addEventListener("visibilitychange", changed);
+  // The last chance to write: a tab closed, the page left for another.
+  window.addEventListener("pagehide", flush);
+  Module.veskKeepAwake = keepAwake;
 })();

@@ -1,12 +1,12 @@
-// The save in the browser: the SQLite store in a folder that page.js mounts on IndexedDB
-// (IDBFS) before main runs. SQLite writes to memory; after every commit that wrote something
-// the folder is written back to IndexedDB, which the browser finishes some frames later.
+// The save in the browser: the SQLite store in a folder in memory (/save), which the page's
+// loader filled from IndexedDB before main ran and writes back to it after every commit that
+// wrote (boot.js, one transaction holding the whole folder).
 //
-// A commit cannot wait for that here (the frame loop may not block), so a commit reports what
-// is known when it returns: it fails when the browser's storage could not be opened at all
-// (the save would not survive a reload: the game shows its could-not-save notice at once), and
-// after a write-back failed, until one succeeds again. The write-back of the commit itself is
-// known only later; if it fails, the next save's notice tells.
+// A commit cannot wait for IndexedDB (the frame loop may not block), so the store says where
+// its commits stand (landing()): on their way until the browser's transaction completes,
+// landed then, failed if it aborted or errored. The game says "Saved." only once landed.
+// One tab of the page is the writer (a Web Lock held for the page's life); a second tab finds
+// the save in use, reads nothing and writes nothing, as a second copy on the desktop does.
 #pragma once
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@
 
 namespace vesk {
 
-// The folder page.js mounts; the store file lives in it.
+// The folder the loader fills; the store file lives in it.
 inline constexpr const char* kWebSaveFolder = "/save";
 
 class IdbStore final : public Store {
@@ -25,9 +25,12 @@ class IdbStore final : public Store {
   void set(std::string_view key, int64_t value) override { inner_->set(key, value); }
   bool commit() override;
   bool has_pending() const override { return inner_->has_pending(); }
-  // Without the browser's storage nothing was read and nothing will be kept: the game says so
-  // at the start, as for a save file that cannot be opened.
+  // Without the browser's storage nothing was read and nothing will be kept; in a second tab
+  // the save is in use. After a write-back failed, and until one lands again, the storage
+  // that took the save is gone or full, and the game says so at its next notice.
   StoreStatus status() const override;
+  bool lands_later() const override { return true; }
+  Landing landing() const override;
 
   // Write-backs asked for and not finished yet (the browser test waits for none).
   static bool writing_back();

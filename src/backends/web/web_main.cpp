@@ -4,7 +4,9 @@
 // served without cross-origin isolation, so the engine starts no worker.
 #include <SDL.h>
 #include <emscripten.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "backends/web/store_web.h"
 #include "engine/object.h"
 #include "engine/scene_file.h"
+#include "engine/services/device.h"
 #include "engine/services/gfx.h"
 #include "engine/world.h"
 
@@ -45,10 +48,18 @@ EM_JS(void, web_quit_page, (), {
 EM_JS(int, web_take_back, (), { return Module.veskBack.take(); });
 EM_JS(void, web_arm_back, (), { Module.veskBack.arm(); });
 EM_JS(double, web_now, (), { return performance.now(); });
-// The page's address may say ?ads=off (the browser test compares screens without banners).
+#ifdef VESK_WEB_TEST_HOOKS
+// The test page's address may say ?ads=off (the browser test compares screens without banners).
 EM_JS(int, web_ads_off, (), {
   return (typeof location !== "undefined" &&
           new URLSearchParams(location.search).get("ads") === "off") ? 1 : 0;
+});
+#endif
+// What the notch and the rounded corners cover, top, right, bottom, left in CSS pixels (the
+// loader reads env(safe-area-inset-*)); zero without a loader.
+EM_JS(double, web_safe_inset, (int side), {
+  var a = Module.veskSafeArea ? Module.veskSafeArea() : null;
+  return a ? a[side] : 0;
 });
 // clang-format on
 
@@ -60,6 +71,8 @@ struct Page {
   std::unique_ptr<SdlWindowLoop> loop;
   bool first = true;
   bool done = false;
+  bool hidden = false;  // the page is out of sight: the loop pauses as for a minimised window
+  bool told_hidden = false;
   // What the page reports of itself (vesk_web_probe): frames run and time spent in them.
   long frames = 0;
   double step_ms = 0;
@@ -68,6 +81,16 @@ struct Page {
 };
 
 std::unique_ptr<Page> the_page;  // lives as long as the page
+
+// The screen less what the notch and the rounded corners cover, in device pixels.
+Rect safe_area_of(Vec2 px) {
+  const float scale = static_cast<float>(emscripten_get_device_pixel_ratio());
+  const float top = static_cast<float>(web_safe_inset(0)) * scale;
+  const float right = static_cast<float>(web_safe_inset(1)) * scale;
+  const float bottom = static_cast<float>(web_safe_inset(2)) * scale;
+  const float left = static_cast<float>(web_safe_inset(3)) * scale;
+  return Rect{left, top, std::max(0.f, px.x - left - right), std::max(0.f, px.y - top - bottom)};
+}
 
 void press_back_key() {
   SDL_Event ev{};
@@ -81,6 +104,17 @@ void press_back_key() {
 void step(void* arg) {
   Page& page = *static_cast<Page*>(arg);
   if (page.done) return;
+  if (page.hidden != page.told_hidden) {
+    // The window loop pauses on a minimise and goes on when shown (SDL reports the page shown).
+    page.told_hidden = page.hidden;
+    if (page.hidden) {
+      SDL_Event ev{};
+      ev.type = SDL_WINDOWEVENT;
+      ev.window.event = SDL_WINDOWEVENT_MINIMIZED;
+      ev.window.windowID = SDL_GetWindowID(page.window);
+      SDL_PushEvent(&ev);
+    }
+  }
   for (int n = web_take_back(); n > 0; --n) press_back_key();
   // A flag that arrived changes the screen though the game drew nothing new.
   if (page.gfx->take_arrivals()) page.engine.world->request_draw();
@@ -105,6 +139,13 @@ void step(void* arg) {
   }
 }
 
+#ifdef VESK_WEB_TEST_HOOKS
+std::string safe_area_json(Page& page) {
+  Rect r = page.engine.device ? page.engine.device->safe_area() : Rect{};
+  return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+         std::to_string(r.h);
+}
+
 std::string json_string(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
@@ -121,11 +162,22 @@ std::string json_string(std::string_view s) {
   }
   return out + "\"";
 }
+#endif
 
 }  // namespace
 
 }  // namespace vesk
 
+// The page's first touch, click or key: the sound device opens in the browser's handler of it,
+// where the browser lets sound start. 1 once it is open or cannot be; 0 before main has run.
+extern "C" EMSCRIPTEN_KEEPALIVE int vesk_web_open_audio() {
+  vesk::Page* page = vesk::the_page.get();
+  if (!page || !page->engine.audio) return 0;
+  vesk::open_sdl_audio_device(*page->engine.audio);
+  return 1;
+}
+
+#ifdef VESK_WEB_TEST_HOOKS
 // What the page's tests and figures read: the scene, frames run and their time, flags still
 // on their way, and where an active object is on the screen (pixels of the canvas), as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_name) {
@@ -140,7 +192,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
         ",\"flagsInFlight\":" + std::to_string(page->gfx->flags_in_flight()) +
         ",\"writingBack\":" + (IdbStore::writing_back() ? "true" : "false") +
         ",\"writeBacks\":" + std::to_string(IdbStore::write_backs()) +
-        ",\"quit\":" + (page->done ? "true" : "false") + ",\"startup\":{" +
+        ",\"quit\":" + (page->done ? "true" : "false") +
+        ",\"worldFrames\":" + std::to_string(w.frame_count()) +
+        ",\"heapInUse\":" + std::to_string(mallinfo().uordblks) +
+        ",\"cachedBytes\":" + std::to_string(gfx_cached_bytes(page->first_frame_gfx->inner())) +
+        ",\"safeArea\":[" + safe_area_json(*page) + "],\"startup\":{" +
         page->startup.substr(page->startup.empty() ? 0 : 1) + "}";
   if (object_name && *object_name) {
     if (Object* o = w.find_active(object_name)) {
@@ -155,20 +211,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vesk_web_probe(const char* object_na
   return out.c_str();
 }
 
-// The page's first touch, click or key: the sound device opens in the browser's handler of it,
-// where the browser lets sound start. 1 once it is open or cannot be; 0 before main has run.
-extern "C" EMSCRIPTEN_KEEPALIVE int vesk_web_open_audio() {
-  vesk::Page* page = vesk::the_page.get();
-  if (!page || !page->engine.audio) return 0;
-  vesk::open_sdl_audio_device(*page->engine.audio);
-  return 1;
-}
-
 // A stored value by key, for the browser test's check that a save came back.
 extern "C" EMSCRIPTEN_KEEPALIVE double vesk_web_store(const char* key) {
   vesk::Page* page = vesk::the_page.get();
   if (!page || !page->engine.store || !key) return -1;
   return static_cast<double>(page->engine.store->get(key));
+}
+#endif
+
+// The page is being hidden or left: whatever the game set and has not committed goes to the
+// store now, and from there to the browser's storage.
+extern "C" EMSCRIPTEN_KEEPALIVE void vesk_web_flush() {
+  vesk::Page* page = vesk::the_page.get();
+  if (!page || !page->engine.store) return;
+  if (page->engine.store->has_pending()) page->engine.store->commit();
+}
+
+// The page hidden (1) or in sight again (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void vesk_web_hidden(int hidden) {
+  vesk::Page* page = vesk::the_page.get();
+  if (page) page->hidden = hidden != 0;
 }
 
 int main() {
@@ -219,8 +281,15 @@ int main() {
   DeviceOptions dopt = device_options(o);
   Vec2 px = e.gfx->screen_size();
   dopt.screen = px;
-  dopt.safe_area = Rect{0, 0, px.x, px.y};
   float scale = static_cast<float>(emscripten_get_device_pixel_ratio());
+  {
+    const float top = static_cast<float>(web_safe_inset(0)) * scale;
+    const float right = static_cast<float>(web_safe_inset(1)) * scale;
+    const float bottom = static_cast<float>(web_safe_inset(2)) * scale;
+    const float left = static_cast<float>(web_safe_inset(3)) * scale;
+    dopt.safe_area =
+        Rect{left, top, std::max(0.f, px.x - left - right), std::max(0.f, px.y - top - bottom)};
+  }
   dopt.dpi_scale = scale;
   auto device = std::make_unique<WebDevice>(dopt);
   BasicDevice* basic = device.get();
@@ -228,7 +297,11 @@ int main() {
 
   // The house network: the game's own promotional pictures, as on the desktop.
   HouseAdOptions house;
+#ifdef VESK_WEB_TEST_HOOKS
   house.fill = web_ads_off() == 0;
+#else
+  house.fill = true;
+#endif
   house.device_scale = scale;
   const HouseAds house_ads = install_house_ads(e, house);
   e.share = std::make_unique<WebShareSheet>();
@@ -237,6 +310,7 @@ int main() {
   mark("scene");
   house_ads.put_on_screen(*e.world);
   page->loop = std::make_unique<SdlWindowLoop>(e, window, o.platform, basic);
+  page->loop->set_safe_area(safe_area_of);
   web_arm_back();
   // 0 fps: the browser's animation frames; main returns and the page keeps running.
   emscripten_set_main_loop_arg(step, page, 0, false);

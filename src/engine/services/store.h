@@ -42,8 +42,15 @@ class Store {
   // Writes every pending set in one transaction; returns false (and logs) if it failed.
   virtual bool commit() = 0;
   virtual bool has_pending() const = 0;
-  // Fixed when the store is opened.
+  // Fixed when the store is opened (a store whose writes land later may learn more).
   virtual StoreStatus status() const { return StoreStatus::kReady; }
+
+  // Where the writes committed so far stand on their way to lasting storage. A store that puts
+  // them there within commit() has them landed when it returns; one whose storage finishes
+  // later (a browser's) says so, and a save is told a success only once they have landed.
+  enum class Landing { kLanded, kOnTheWay, kFailed };
+  virtual bool lands_later() const { return false; }
+  virtual Landing landing() const { return Landing::kLanded; }
 };
 
 }  // namespace vesk

@@ -15,7 +15,7 @@
 namespace vesk {
 
 VESK_TYPE(MovesWindowVesk, VESK_FIELD(storywindow), VESK_FIELD(seikou), VESK_FIELD(SaveFailed),
-          VESK_FIELD(Howto), VESK_FIELD(Menuwindow), VESK_FIELD(NetworkWindow),
+          VESK_FIELD(Saving), VESK_FIELD(Howto), VESK_FIELD(Menuwindow), VESK_FIELD(NetworkWindow),
           VESK_FIELD(SNSwindow), VESK_FIELD(HINTwindow), VESK_FIELD(TITLEBACKWINDOW),
           VESK_OP(OpenHowtoplay), VESK_OP(CloseHowtoplay), VESK_OP(CloseStory), VESK_OP(MenuOpen),
           VESK_OP(MenuClose), VESK_OP(SNSOpen), VESK_OP(SNSClose), VESK_OP(HintOpen),
@@ -47,7 +47,9 @@ bool set_flag(World& world, int index, bool value) {
 void MovesWindowVesk::hide_save_messages() {
   set_active(seikou, false);
   set_active(SaveFailed, false);
+  set_active(Saving, false);
   failed_before_save_ = -1;
+  landing_ = false;
 }
 
 void MovesWindowVesk::on_start() {
@@ -70,9 +72,22 @@ void MovesWindowVesk::on_update() {
   if (failed_before_save_ >= 0 && world().frame_count() > save_frame_) {
     if (world().failed_commits() > failed_before_save_) {
       set_active(seikou, false);
+      set_active(Saving, false);
       set_active(SaveFailed, true);
+      landing_ = false;
     }
     failed_before_save_ = -1;
+  }
+  // A storage that finishes later: the message waits for the commit's writes to land.
+  if (landing_ && failed_before_save_ < 0) {
+    const Store* store = services().store;
+    const Store::Landing l = store ? store->landing() : Store::Landing::kFailed;
+    if (l != Store::Landing::kOnTheWay) {
+      landing_ = false;
+      set_active(Saving, false);
+      set_active(seikou, l == Store::Landing::kLanded);
+      set_active(SaveFailed, l == Store::Landing::kFailed);
+    }
   }
   Device* device = services().device;
   if (!device) return;
@@ -128,15 +143,20 @@ void MovesWindowVesk::TitleBackClose() { click_and_slide(TITLEBACKWINDOW, {6500,
 // commit that fails puts the failure notice in its place in the next frame. A save that cannot
 // reach the disk at all (no progress store in the scene, or a store that saves nothing this run)
 // shows the failure notice at once.
+// Where the store's writes land later (a browser's storage), "Saving…" shows until they have,
+// then "Saved." or the failure notice: whether that storage takes them is known only then.
 void MovesWindowVesk::Save() {
   const bool handed_over = save_progress(world());
   play_se(world(), kSaveSound);
   const Store* store = services().store;
-  const bool may_reach_disk = handed_over && store && saves_reach_disk(store->status());
-  set_active(seikou, may_reach_disk);
+  const bool later = handed_over && store && store->lands_later();
+  const bool may_reach_disk = later || (handed_over && store && saves_reach_disk(store->status()));
+  set_active(seikou, may_reach_disk && !later);
+  set_active(Saving, later);
   set_active(SaveFailed, !may_reach_disk);
   failed_before_save_ = may_reach_disk ? world().failed_commits() : -1;
   save_frame_ = world().frame_count();
+  landing_ = later;
 }
 
 void MovesWindowVesk::open(std::string_view url) { open_link(world(), url); }

@@ -19,6 +19,9 @@ class MovesWindowVesk : public Component {
   // Shown in the save message's place when the save did not reach the disk: a failed save
   // must not look like a success.
   Ref<Object> SaveFailed;
+  // Shown in its place while the save is on its way to a storage that finishes later (a
+  // browser's): "Saved." only once it has landed.
+  Ref<Object> Saving;
   Ref<Object> Howto;
   Ref<Object> Menuwindow;
   Ref<Object> NetworkWindow;  // the no-network notice, shown by activating it
@@ -38,7 +41,8 @@ class MovesWindowVesk : public Component {
   void TitleBackOpen();
   void TitleBackClose();
   // Every progress flag to the store, the save sound and the save message; the could-not-save
-  // notice instead when the save cannot reach the disk.
+  // notice instead when the save cannot reach the disk, and "Saving…" until it has where the
+  // store's writes land later.
   void Save();
 
   void OnBBSgoto();
@@ -60,6 +64,7 @@ class MovesWindowVesk : public Component {
   void hide_save_messages();
   long failed_before_save_ = -1;  // the world's failed commits when the last save was made
   long save_frame_ = 0;           // the frame whose end commits that save
+  bool landing_ = false;          // that save's commit is on its way to lasting storage
   void open(std::string_view url);
 };
 

@@ -4,8 +4,10 @@
 // rows, natural width x height: the page takes them as they are, with no decoder on the first
 // frame's path (a PNG of the splash emblem took longer to decode there than the raw bytes take
 // to read; the data package is gzipped on the way anyway).
-//   stand_in SVG RGBA
+// With a WIDTH it rasterizes at that width instead (the page's icons).
+//   stand_in SVG RGBA [WIDTH]
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,8 +17,8 @@
 
 int main(int argc, char** argv) {
   using namespace vesk;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: stand_in SVG RGBA\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: stand_in SVG RGBA [WIDTH]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -27,8 +29,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stand_in: %s is no SVG with a size\n", argv[1]);
     return 1;
   }
+  const int width = argc == 4 ? std::atoi(argv[3]) : w;
+  if (width <= 0 || width > 4096) {
+    std::fprintf(stderr, "stand_in: no width %s\n", argv[3]);
+    return 2;
+  }
+  const int height = static_cast<int>(static_cast<long long>(h) * width / w);
   SvgRasterizer rasterizer(0);
-  Raster r = rasterizer.finish(rasterizer.start(svg, w, h, w));
+  Raster r = rasterizer.finish(rasterizer.start(svg, w, h, width));
   if (r.w <= 0) {
     std::fprintf(stderr, "stand_in: cannot rasterize %s\n", argv[1]);
     return 1;
@@ -47,9 +55,9 @@ int main(int argc, char** argv) {
       o[3] = static_cast<uint8_t>(v >> 24);
     }
   }
-  if (img.w != w || img.h != h) {
-    std::fprintf(stderr, "stand_in: %s rasterized at %dx%d, not its %dx%d\n", argv[1], img.w, img.h,
-                 w, h);
+  if (img.w != width || img.h != height) {
+    std::fprintf(stderr, "stand_in: %s rasterized at %dx%d, not %dx%d\n", argv[1], img.w, img.h,
+                 width, height);
     return 1;
   }
   std::FILE* out = std::fopen(argv[2], "wb");

@@ -1,6 +1,5 @@
 #include "app/options.h"
 
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>

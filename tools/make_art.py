@@ -8,10 +8,10 @@ output is deterministic: running the tool again rewrites the same bytes.
 
 It also writes the map of the rooms that the scene is built from, from the same data that
 places the drawings, so a hotspot always sits on what it shows:
-    docs/views.tsv       one row per control of a view: view, kind, operation, rectangle
-    docs/closeups.tsv    the same for the item close-ups
-    docs/overlays.tsv    one row per overlay picture: object, view, picture, layer, role
-    docs/design.md       the view, overlay and close-up tables between their marker lines
+    tools/data/views.tsv       one row per control of a view: view, kind, operation, rectangle
+    tools/data/closeups.tsv    the same for the item close-ups
+    tools/data/overlays.tsv    one row per overlay picture: object, view, picture, layer, role
+    docs/design.md             the view, overlay and close-up tables between their marker lines
 It refuses content in which a view is missing, a dead end, unreachable from the first or the
 same picture as another; a control is smaller than a fingertip (MIN_HIT), reaches into the
 canvas's outer strips, or lies under a navigation control; a control that a walkthrough step
@@ -19,8 +19,8 @@ needs covers no drawn object of its own, leaves part of it out, or has another c
 it; or an overlay lies over a navigation control. Drawings name the boxes of the objects that
 controls act on with mark(); controls given no rectangle are fitted to them.
 
-    python3 tools/make_art.py            # into content/art/ and docs/
-    python3 tools/make_art.py OUT_DIR    # pictures under OUT_DIR/art/ instead (docs untouched)
+    python3 tools/make_art.py            # into content/art/, tools/data/ and docs/design.md
+    python3 tools/make_art.py OUT_DIR    # pictures under OUT_DIR/art/ instead (maps untouched)
 """
 import os
 import sys
@@ -67,11 +67,13 @@ def main(argv):
         write(os.path.join(art, name), text)
     write_ui(art)
     if len(argv) <= 1:
-        docs = os.path.join(root, "docs")
-        write(os.path.join(docs, "views.tsv"), views_tsv())
-        write(os.path.join(docs, "overlays.tsv"), overlays_tsv())
-        write(os.path.join(docs, "closeups.tsv"), closeups_tsv())
-        design = os.path.join(docs, "design.md")
+        # the control maps are the room scene's input (tools/make_room_scene.py); the tables
+        # are the design notes' own
+        data = os.path.join(root, "tools", "data")
+        write(os.path.join(data, "views.tsv"), views_tsv())
+        write(os.path.join(data, "overlays.tsv"), overlays_tsv())
+        write(os.path.join(data, "closeups.tsv"), closeups_tsv())
+        design = os.path.join(root, "docs", "design.md")
         update_marked(design, "views", design_table())
         update_marked(design, "overlays", overlay_table())
         update_marked(design, "closeups", closeup_table())

@@ -137,10 +137,10 @@ TEST_F(RoomContent, NoViewIsADeadEnd) {
 }
 
 // A view with nothing more to do than look, tapped, says what it shows: every view whose controls
-// are only ways on and back (docs/views.tsv) has its line, and every such line its view.
+// are only ways on and back (tools/data/views.tsv) has its line, and every such line its view.
 TEST_F(RoomContent, EveryViewWithNothingMoreToDoHasALineToSay) {
   ASSERT_TRUE(loaded_);
-  std::ifstream in(VESK_SOURCE_DIR "/docs/views.tsv");
+  std::ifstream in(VESK_SOURCE_DIR "/tools/data/views.tsv");
   ASSERT_TRUE(in);
   std::map<int, bool> plain;  // view -> only ways on and back
   std::string line;

@@ -5,7 +5,7 @@
 //
 // The room is loaded from content/ with a renderer that records which pictures fill the play
 // panel each frame; the overlays that follow the flags, and the flag each follows, are read
-// from docs/overlays.tsv.
+// from tools/data/overlays.tsv.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -192,7 +192,7 @@ struct OverlayRow {
 
 // The overlays that lie on views for an object that follows a flag.
 std::vector<OverlayRow> strip_overlays() {
-  std::ifstream in(VESK_SOURCE_DIR "/docs/overlays.tsv");
+  std::ifstream in(VESK_SOURCE_DIR "/tools/data/overlays.tsv");
   std::vector<OverlayRow> rows;
   std::string line;
   bool header = true;
@@ -299,7 +299,7 @@ void apply(DrawnRoom& room, int step) {
 // them.
 void check_drawn(DrawnRoom& room, int done, const std::string& when) {
   const std::vector<OverlayRow> rows = strip_overlays();
-  ASSERT_GT(rows.size(), 8u) << "docs/overlays.tsv lists no overlays that follow a flag";
+  ASSERT_GT(rows.size(), 8u) << "tools/data/overlays.tsv lists no overlays that follow a flag";
   for (const OverlayRow& r : rows) {
     ASSERT_TRUE(r.flag >= 0 && r.flag < kProgressFlagCount) << r.object << " follows no flag";
     if (auto fixed = kImageDelFlags.find(r.object); fixed != kImageDelFlags.end()) {

@@ -150,10 +150,10 @@ TEST(RoomMoves, EveryMoveIsInTheTable) {
 }
 
 // The content tool draws each control's hotspot from its own map of where the room's moves
-// lead (OP_TARGETS in tools/make_art.py). That map and the moves above must name the same
+// lead (OP_TARGETS in tools/art/checks.py). That map and the moves above must name the same
 // views, or the drawn hotspots lead somewhere else than the game goes.
 TEST(RoomMoves, TheContentToolsMapOfMovesAgreesWithTheGame) {
-  std::ifstream in(VESK_SOURCE_DIR "/tools/make_art.py");
+  std::ifstream in(VESK_SOURCE_DIR "/tools/art/checks.py");
   std::stringstream text;
   text << in.rdbuf();
   const std::string tool = text.str();

@@ -276,8 +276,7 @@ TEST(Lookahead, TheRoomsMovesGoWhereTheySayTheyLead) {
     if (state >= 2)
       for (size_t i = 0; i < flags.size(); ++i) flags[i] = rng() % 2 == 0;
     for (const OpInfo& op : type.ops) {
-      if (op.name.starts_with("GameEnding") || op.name.starts_with("KAGI") || op.name == "Save")
-        continue;
+      if (op.name.starts_with("GameEnding") || op.name == "Save") continue;
       test::RoomWorld room(test::kMovesRoom);
       ASSERT_TRUE(room.loaded);
       for (size_t i = 0; i < flags.size(); ++i) room.flag(static_cast<int>(i)) = flags[i];

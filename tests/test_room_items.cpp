@@ -125,21 +125,21 @@ TEST(RoomItems, ItemOneComesBackInItsSecondForm) {
   test::RoomWorld room(test::kMovesRoom);
   ASSERT_TRUE(room.loaded);
   auto& moves = room.get<MovesVesk>();
-  moves.Item1get1vesk();
+  room.call(moves, "Item1get1vesk");
   room.flag(11) = true;  // taken in hand
-  moves.Item1use3vesk();
+  room.call(moves, "Item1use3vesk");
   EXPECT_EQ(room.pos("PanelRooms"), view_position(18)) << "the second-form use needs flag 79";
-  moves.Item1use1vesk();
+  room.call(moves, "Item1use1vesk");
   EXPECT_TRUE(room.flag(21));
   EXPECT_FALSE(room.flag(11));
-  moves.Item1get2vesk();
+  room.call(moves, "Item1get2vesk");
   EXPECT_FALSE(room.flag(21)) << "item 1 is held again";
   EXPECT_TRUE(room.flag(79));
   room.flag(11) = true;
-  moves.Item1use3vesk();
+  room.call(moves, "Item1use3vesk");
   EXPECT_TRUE(room.flag(11)) << "the third use leaves it in hand";
   EXPECT_EQ(room.pos("PanelRooms"), view_position(100));
-  moves.Item1use2vesk();
+  room.call(moves, "Item1use2vesk");
   EXPECT_TRUE(room.flag(21));
   EXPECT_TRUE(room.flag(114));
   EXPECT_EQ(room.take_sounds(), (std::vector<int>{1, 4, 1, 4, 28}));
@@ -151,7 +151,7 @@ TEST(RoomItems, TheKeyStepsFollowAfterTwoAndThreeSeconds) {
   room.frames(1);
   for (int f : {1, 11, 79}) room.flag(f) = true;
   const double start = room.world.time();
-  room.get<MovesVesk>().Item1use2vesk();
+  room.call(room.get<MovesVesk>(), "Item1use2vesk");
   EXPECT_EQ(room.pos("PanelRooms"), view_position(88));
   room.run_for(1.99);
   EXPECT_TRUE(room.active("AOKAGI"));
@@ -194,7 +194,7 @@ TEST_P(RoomEnding, DropsThePendingKeySteps) {
   ASSERT_TRUE(room.loaded);
   room.frames(1);
   for (int f : {1, 11, 79}) room.flag(f) = true;
-  room.get<MovesVesk>().Item1use2vesk();
+  room.call(room.get<MovesVesk>(), "Item1use2vesk");
   room.run_for(c.after_use);
   const bool key_taken = c.after_use >= 2;
   EXPECT_EQ(room.active("AOKAGI"), !key_taken);
@@ -225,7 +225,7 @@ TEST(RoomItems, AnEndingWritesNoFlagAndTheRoomSoundPlaysOnThroughTheFade) {
   ASSERT_TRUE(room.loaded);
   room.flag(81) = true;
   const auto before = veskFlagManager::Instance(room.world)->flags;
-  room.get<MovesVesk>().MizuPlay();
+  room.call(room.get<MovesVesk>(), "MizuPlay");
   room.get<MovesVesk>().GameEnding2();
   room.run_for(1);
   EXPECT_EQ(veskFlagManager::Instance(room.world)->flags, before);

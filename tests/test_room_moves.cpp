@@ -189,18 +189,18 @@ TEST(RoomMoves, Idou07ActsOnceThenChangesTheMovesThatReadItsFlag) {
   test::RoomWorld room(test::kMovesRoom);
   ASSERT_TRUE(room.loaded);
   auto& moves = room.get<MovesVesk>();
-  moves.Idou11vesk();
+  room.call(moves, "Idou11vesk");
   EXPECT_EQ(room.pos("PanelRooms"), test::kUntouched);
-  moves.Idou07vesk();
+  room.call(moves, "Idou07vesk");
   EXPECT_TRUE(room.flag(108));
   EXPECT_EQ(room.pos("PanelRooms"), view_position(34));
   moves.show_view(1);
-  moves.Idou07vesk();
+  room.call(moves, "Idou07vesk");
   EXPECT_EQ(room.pos("PanelRooms"), view_position(1)) << "the second call does nothing";
   EXPECT_EQ(room.take_sounds(), (std::vector<int>{15}));
-  moves.Idou11vesk();
+  room.call(moves, "Idou11vesk");
   EXPECT_EQ(room.pos("PanelRooms"), view_position(43));
-  moves.Idou06quil();
+  room.call(moves, "Idou06quil");
   EXPECT_EQ(room.pos("PanelRooms"), view_position(43)) << "flag 108 without 107: nothing";
 }
 
@@ -210,10 +210,10 @@ TEST(RoomMoves, TheRoomSoundStartsFromTheBeginningAndStops) {
   auto& moves = room.get<MovesVesk>();
   auto& sound = room.get<MusicPlayerVesk>();
   room.take_music();
-  moves.MizuPlay();
+  room.call(moves, "MizuPlay");
   EXPECT_TRUE(sound.playing());
-  moves.MizuPlay();
-  moves.MizuStop();
+  room.call(moves, "MizuPlay");
+  room.call(moves, "MizuStop");
   EXPECT_FALSE(sound.playing());
   EXPECT_EQ(room.take_music(),
             (std::vector<std::string>{"KANKISEN play", "KANKISEN play", "KANKISEN stop"}));
@@ -224,8 +224,8 @@ TEST(RoomMoves, ShowingTheSameViewAgainIsSilent) {
   test::RoomWorld room(test::kMovesRoom);
   ASSERT_TRUE(room.loaded);
   auto& moves = room.get<MovesVesk>();
-  moves.Idou02vesk();
-  moves.Idou02vesk();
+  room.call(moves, "Idou02vesk");
+  room.call(moves, "Idou02vesk");
   room.call(moves, "STAGE005");
   EXPECT_EQ(room.pos("PanelRooms"), view_position(5));
   EXPECT_TRUE(room.take_sounds().empty());
@@ -236,13 +236,13 @@ TEST(RoomMoves, WithoutTheFlagStoreAMoveLogsAndStaysPut) {
   ASSERT_TRUE(room.loaded);
   room.object("FlagStore").destroy();
   test::LogRecorder log;
-  room.get<MovesVesk>().LRbox1vesk();
-  room.get<MovesVesk>().Idou14vesk();
+  room.call(room.get<MovesVesk>(), "LRbox1vesk");
+  room.call(room.get<MovesVesk>(), "Idou14vesk");
   EXPECT_EQ(room.pos("PanelRooms"), test::kUntouched);
   EXPECT_TRUE(room.take_sounds().empty());
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[0], "veskFlagManageris nothing");
-  room.get<MovesVesk>().Idou09vesk();  // reads no flag
+  room.call(room.get<MovesVesk>(), "Idou09vesk");  // reads no flag
   EXPECT_EQ(room.pos("PanelRooms"), view_position(24));
 }
 
@@ -259,7 +259,7 @@ TEST(RoomMoves, SaveWritesEveryProgressFlag) {
   ASSERT_TRUE(room.loaded);
   room.world.services().store = &store;
   room.flag(81) = true;
-  room.get<MovesVesk>().Save();
+  room.call(room.get<MovesVesk>(), "Save");
   ASSERT_EQ(store.writes.size(), 256u);
   EXPECT_EQ(store.writes[81], (std::pair<std::string, int64_t>{"veskflag081", 1}));
   EXPECT_EQ(store.writes[80].second, 0);

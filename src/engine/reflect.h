@@ -2,8 +2,9 @@
 //
 // A game component declares its table once, beside the class, in its .cpp file:
 //
-//   class MovesVesk : public Component { public: VESK_COMPONENT(MovesVesk) void Save(); ... };
-//   VESK_TYPE(MovesVesk, VESK_OP(Save), VESK_FIELD(PanelRooms), VESK_OPS(add_view_ops))
+//   class MovesVesk : public Component {
+//    public: VESK_COMPONENT(MovesVesk) void GameEnding1(); ... };
+//   VESK_TYPE(MovesVesk, VESK_OP(GameEnding1), VESK_FIELD(PanelRooms), VESK_OPS(add_view_ops))
 //
 // VESK_OP and VESK_FIELD stringize the member, so the name and the code cannot drift apart.
 // VESK_OPS adds operations made by a function (a numbered family such as STAGE001..STAGE210).

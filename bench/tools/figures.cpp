@@ -147,6 +147,12 @@ std::vector<Row> rows() {
            On::Ratio, Cmp::AtMost, z.budget});
   r.push_back({"Replay REPLAY", "bench_replay", "BM_Replay/", "value", "ms", "floor",
                "game time it covers", "", On::Ratio, Cmp::AtMost, 0.02});
+  for (const char* ending : {"ending1", "ending2"})
+    r.push_back({std::string("Whole play to ") + ending +
+                     " at SIZE, every frame drawn: peak resident memory",
+                 "bench_replay", std::string("BM_PlayMemory/") + ending + "/", "value", "MB",
+                 "floor", "bare SDL program at that size: independent", "", On::Value, Cmp::AtMost,
+                 120});
   return r;
 }
 

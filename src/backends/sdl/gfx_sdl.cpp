@@ -149,6 +149,9 @@ class SdlGfx final : public Gfx {
   // makes no framebuffer of another size), and the frame size it was kept at.
   TexturePtr scene_;
   int scene_w_ = 0, scene_h_ = 0;
+  // Frames since the kept scene was last kept or put back: one kept for a fade long over is a
+  // whole frame's memory (18 MB at 1440x3120) for nothing.
+  int scene_idle_ = 0;
   bool in_frame_ = false;
   // The frame goes straight to the window, not through the frame texture (the window's first).
   bool straight_ = false;
@@ -220,6 +223,9 @@ void SdlGfx::set_clip(bool canvas) {
 // Pictures are rasterized at their drawn size, so those of another scale are of no further use.
 void SdlGfx::note_scale(float scale) {
   if (scale_ != 0 && scale != scale_) cache_.release_other_sizes();
+  if (scale != scale_)
+    cache_.set_canvas_bytes(static_cast<size_t>(kCanvasWidth * scale) *
+                            static_cast<size_t>(kCanvasHeight * scale) * 4);
   scale_ = scale;
 }
 
@@ -252,6 +258,11 @@ void SdlGfx::begin_frame() {
     scene_.reset();
     scene_w_ = scene_h_ = 0;
     ++frame_textures_made_;
+  }
+  constexpr int kSceneIdleFrames = 180;
+  if (scene_ && ++scene_idle_ > kSceneIdleFrames) {
+    scene_.reset();
+    scene_w_ = scene_h_ = 0;
   }
   frame_w_ = w;
   frame_h_ = h;
@@ -330,6 +341,7 @@ bool SdlGfx::keep_scene() {
     SDL_SetTextureScaleMode(scene_.get(), SDL_ScaleModeNearest);
   }
   copy_whole(frame_.get(), scene_.get());
+  scene_idle_ = 0;
   scene_w_ = frame_w_;
   scene_h_ = frame_h_;
   return true;
@@ -339,6 +351,7 @@ bool SdlGfx::reuse_scene() {
   if (!frame_ready() || straight_ || !scene_ || scene_w_ != frame_w_ || scene_h_ != frame_h_)
     return false;
   copy_whole(scene_.get(), frame_.get());
+  scene_idle_ = 0;
   return true;
 }
 

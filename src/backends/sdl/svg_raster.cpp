@@ -267,6 +267,12 @@ void SvgRasterizer::recycle(Pixels pixels) {
   spare_.push_back(std::move(pixels));
 }
 
+size_t SvgRasterizer::spare_bytes() const {
+  size_t bytes = 0;
+  for (const Pixels& p : spare_) bytes += p.capacity() * sizeof(uint32_t);
+  return bytes;
+}
+
 int SvgRasterizer::default_threads() {
   int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 0, 7);

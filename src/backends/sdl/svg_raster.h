@@ -79,6 +79,9 @@ class SvgRasterizer {
   // Hands a raster's pixels back for the next job: the memory is already mapped, so filling
   // it costs no page faults.
   void recycle(Pixels pixels);
+  // The buffers kept for reuse, and letting them go.
+  size_t spare_bytes() const;
+  void drop_spares() { spare_.clear(); }
 
  private:
   void work();

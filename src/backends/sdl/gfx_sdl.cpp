@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "backends/sdl/picture_cache.h"
+#include "backends/sdl/raster_store.h"
 #include "backends/sdl/sdl_own.h"
 #include "backends/sdl/text_sdl.h"
 #include "engine/log.h"
@@ -114,6 +115,7 @@ class SdlGfx final : public Gfx {
   size_t cached_bytes() const { return cache_.cached_bytes(); }
   int frame_textures_made() const { return frame_textures_made_; }
   void set_cache_limit(size_t bytes) { cache_.set_limit(bytes); }
+  PictureCache& pictures() { return cache_; }
   void set_fonts(FontFiles files) { text_ = std::make_unique<TextAtlases>(renderer_.get(), files); }
 
  private:
@@ -807,6 +809,21 @@ void gfx_set_cache_limit(Gfx& gfx, size_t bytes) {
 void gfx_set_fonts(Gfx& gfx, std::string latin, std::string cjk, std::string fallback_folder) {
   if (SdlGfx* g = as_sdl(gfx))
     g->set_fonts({std::move(latin), std::move(cjk), std::move(fallback_folder)});
+}
+
+bool raster_cache_wanted(bool by_default) {
+  const char* v = std::getenv("VESK_RASTER_CACHE");
+  if (!v || !*v) return by_default;
+  return std::string_view(v) != "off" && std::string_view(v) != "0";
+}
+
+bool gfx_keep_rasters(Gfx& gfx, const std::string& folder, size_t max_bytes) {
+  SdlGfx* g = as_sdl(gfx);
+  if (!g || folder.empty()) return false;
+  auto store = std::make_shared<RasterStore>(folder, max_bytes);
+  if (!store->usable()) return false;
+  g->pictures().set_raster_store(std::move(store));
+  return true;
 }
 
 }  // namespace vesk

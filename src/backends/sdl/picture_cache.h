@@ -83,6 +83,8 @@ class PictureCache {
   };
   bool plan_ahead(std::span<const Want> wants);
 
+  // Rasters kept on disk from now on (see RasterStore).
+  void set_raster_store(std::shared_ptr<RasterStore> store) { raster_.set_store(std::move(store)); }
   size_t cached_bytes() const { return cached_; }
   // Everything the pictures hold: the textures, the spare textures and raster buffers kept
   // for reuse, and the rasters under way. The limit bounds this.

@@ -19,14 +19,14 @@
 namespace vesk {
 namespace {
 
-// Until the screen's size is known; then a few canvases of pixels (kCanvasesHeld), so that a
-// larger screen does not hold more views than a small one: at 1440x3120 a view is 15 MB.
+// Until the screen's size is known. Then what is left of kPicturesAndFrames once the frame
+// texture and a fade's kept scene (near two canvases between them, kFrameCanvases) are counted:
+// on a larger screen those take more, and each view too, so fewer views are held (48 MB at
+// 1080x2340, 36 MB at 1440x3120), and a whole play stays under 120 MB at either.
 constexpr size_t kDefaultCacheLimit = size_t{48} << 20;
-constexpr double kCanvasesHeld = 2.5;
-constexpr size_t kMinCacheLimit = size_t{8} << 20;
-// Rasters started ahead hold their pixels until a frame takes them in, beside the textures
-// they will replace: at most this share of the limit is under way at once.
-constexpr size_t kAheadShare = 3;
+constexpr double kPicturesAndFrames = 62.0 * (1 << 20);
+constexpr double kFrameCanvases = 1.75;
+constexpr size_t kMinCacheLimit = size_t{16} << 20;
 constexpr int kMaxSvgSide = 4096;
 constexpr size_t kMaxAhead = 6;
 constexpr size_t kAdoptPerFrame = size_t{4} << 20;
@@ -129,8 +129,8 @@ void PictureCache::set_limit(size_t bytes) {
 
 void PictureCache::set_canvas_bytes(size_t canvas_bytes) {
   if (limit_chosen_) return;
-  limit_ = std::max(kMinCacheLimit,
-                    static_cast<size_t>(kCanvasesHeld * static_cast<double>(canvas_bytes)));
+  const double left = kPicturesAndFrames - kFrameCanvases * static_cast<double>(canvas_bytes);
+  limit_ = std::max(kMinCacheLimit, static_cast<size_t>(std::max(left, 0.0)));
   make_room(0);
 }
 
@@ -534,8 +534,8 @@ void PictureCache::decode_ahead(int id, int px_w, int px_h, bool now) {
   if (p.texture && p.tex_w == px_w && p.tex_h == px_h) return;
   // Only into room the screen on show leaves: never at the cost of what it draws.
   size_t guess = static_cast<size_t>(px_w) * px_h * 4;
-  if (!now && (recent_bytes_ + planned_bytes_ + spare_bytes() + guess > limit_ ||
-               (!ahead_.empty() && ahead_bytes() + guess > limit_ / kAheadShare)))
+  if (!now && (recent_bytes_ + planned_bytes_ + guess > limit_ ||
+               (!ahead_.empty() && ahead_bytes() + guess > limit_)))
     return;
   // Drawn this frame, it comes whatever the limit says; what the limit does not hold beside it
   // goes now rather than once it is in.
@@ -552,8 +552,8 @@ bool PictureCache::plan_ahead(std::span<const Want> wants) {
   size_t shown = 0;
   for (int id = head_; id >= 0; id = pics_[id].next)
     if (pics_[id].drawn >= frame_no_) shown += pics_[id].bytes;
-  const size_t kept = shown + spare_bytes() + raster_.spare_bytes();
-  const size_t room = limit_ > kept ? limit_ - kept : 0;
+  // The spares kept for reuse give way to what is planned (make_room lets them go first).
+  const size_t room = limit_ > shown ? limit_ - shown : 0;
   size_t used = 0;
   bool more = false;
   planned_.clear();
@@ -573,8 +573,7 @@ bool PictureCache::plan_ahead(std::span<const Want> wants) {
     more = true;
     if (p.ahead && p.ahead_w == pw && p.ahead_h == ph) continue;
     if (ahead_.size() >= kMaxAhead) continue;
-    if (!ahead_.empty() && ahead_bytes() + static_cast<size_t>(pw) * ph * 4 > limit_ / kAheadShare)
-      continue;
+    if (!ahead_.empty() && ahead_bytes() + static_cast<size_t>(pw) * ph * 4 > limit_) continue;
     if (!p.ahead) ahead_.push_back(w.id);
     p.ahead = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, pw, ph));
     p.ahead_w = pw;
@@ -604,7 +603,8 @@ void PictureCache::adopt_finished() {
       Raster r = raster_.finish(job);
       size_t bytes = static_cast<size_t>(r.box_w) * r.box_h * 4;
       make_room(bytes, frame_no_ - 1);
-      if (held_bytes() + bytes <= limit_) {
+      // The spares give way to it in adopt().
+      if (cached_ + ahead_bytes() + bytes <= limit_) {
         forget(id);
         if (adopt(p, std::move(r), p.ahead_w, p.ahead_h)) touch(id);
         adopted += bytes;

@@ -3,6 +3,10 @@
 // bench/data/walkthrough.vsk. The figure is the wall time of the run, engine start included,
 // beside the game time it covers (real time for a player); goal: at least 50 times faster,
 // a ratio of at most 0.02. Frames are drawn only where the script looks, as in CI.
+//
+// BM_PlayMemory: the same replays with every frame drawn (`--draw-all`), each a fresh process
+// at a phone's screen size, for its peak resident memory; goal: 120 MB at every size. The floor
+// is the bare SDL program (bench/floors/bare_sdl.cpp) drawing one frame at the same size.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -64,6 +68,32 @@ void BM_Replay(benchmark::State& state, const std::string& file) {
   state.counters["times_faster"] = median(game) / median(wall);
 }
 
+constexpr int kMemoryRuns = 3;
+
+void BM_PlayMemory(benchmark::State& state, const std::string& file, int w, int h) {
+  std::vector<double> peak, floor_mb;
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  for (auto _ : state) {
+    for (int i = 0; i < kMemoryRuns; ++i) {
+      TempFolder tmp("bench-play-memory");
+      ChildRun run = run_child({kBinaryDir + "/vesk", "--script", file, "--draw-all", "--screen",
+                                size, "--store", tmp.file("store.sqlite"), "--cache", tmp.path()},
+                               kHeadless);
+      if (run.exit_code != 0) {
+        state.SkipWithError("the replay failed");
+        return;
+      }
+      peak.push_back(run.peak_rss_mb);
+      floor_mb.push_back(
+          run_child({kBinaryDir + "/bench/bare_sdl", std::to_string(w), std::to_string(h)},
+                    kHeadless)
+              .peak_rss_mb);
+    }
+  }
+  report(state, median(peak), median(floor_mb));
+  state.counters["peak_max_mb"] = max_of(peak);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +111,18 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
+  struct Size {
+    int w, h;
+  };
+  for (const std::string& f : files)
+    for (Size z : {Size{720, 1280}, Size{1080, 2340}, Size{1440, 3120}})
+      benchmark::RegisterBenchmark(("BM_PlayMemory/" + fs::path(f).stem().string() + "/" +
+                                    std::to_string(z.w) + "/" + std::to_string(z.h))
+                                       .c_str(),
+                                   [f, z](benchmark::State& s) { BM_PlayMemory(s, f, z.w, z.h); })
+          ->Iterations(1)
+          ->Repetitions(1)
+          ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -214,6 +214,63 @@ int walk_controls(const std::string& folder, unsigned seed) {
   return 0;
 }
 
+// Taps for a walk in the real window (scripts/bench_window_walk.sh): the room opened as the
+// window opens it (its story and how-to up, closed by their buttons), then `count` moves
+// through the controls on screen, each to a view not seen yet where the view has one (in a
+// shuffled order, `seed`), else to any view its controls reach. Offscreen at the window's
+// canvas, 36 frames a move (0.6 s at 60 a second, the window walk's pace); prints the canvas
+// point of each tap, "x y", one a line.
+int plan_taps(const std::string& folder, unsigned seed, int count) {
+  Options o;
+  o.scene = "veskroom1";
+  o.store = folder + "/plan.sqlite";
+  o.cache = folder;
+  ScriptRunner runner(o, kContent);
+  if (!runner.start() || runner.run("frames 30\n", "plan") != kScriptPassed) return 2;
+  World& world = *runner.engine().world;
+  FrameInput in;
+  auto tap = [&](Vec2 at) {
+    std::printf("%.1f %.1f\n", at.x, at.y);
+    FrameInput first = in;
+    first.taps.push_back(at);
+    world.frame(first);
+    for (int f = 1; f < 36; ++f) world.frame(in);
+  };
+  for (const char* name : {"StoryClose", "HowtoClose"}) {
+    Object* o = world.find_active(name);
+    if (!o) return 2;
+    tap(o->canvas_center());
+    for (int f = 0; f < 60; ++f) world.frame(in);
+  }
+  std::vector<Object*> strips = world.find_all("PanelRooms");
+  if (strips.empty()) return 2;
+  Object& strip = *strips[0];
+  std::vector<std::vector<Control>> leads(kViewCount + 1);
+  for (const auto& v : strip.children()) {
+    int n = 0;
+    if (std::sscanf(v->name().c_str(), "View%d", &n) == 1 && valid_view(n))
+      controls_under(*v, leads[n]);
+  }
+  std::mt19937 rng(seed);
+  std::vector<bool> seen(kViewCount + 1, false);
+  for (int made = 0; made < count;) {
+    int at = 0;
+    for (int n = 1; n <= kViewCount && !at; ++n)
+      if (strip.position() == view_position(n)) at = n;
+    if (!at) return 2;
+    seen[at] = true;
+    std::vector<const Control*> open, fresh;
+    for (const Control& c : leads[at])
+      if (reachable(world, *c.button)) (seen[c.to] ? open : fresh).push_back(&c);
+    std::vector<const Control*>& pick = fresh.empty() ? open : fresh;
+    if (pick.empty()) return 2;
+    const Control* c = pick[std::uniform_int_distribution<size_t>(0, pick.size() - 1)(rng)];
+    tap(c->button->canvas_center());
+    ++made;
+  }
+  return 0;
+}
+
 struct Walk {
   std::vector<double> frames;
   double slowest = 0;
@@ -319,6 +376,11 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--walk-controls") == 0) {
     set_log_quiet(true);
     return walk_controls(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+  }
+  if (argc == 5 && std::strcmp(argv[1], "--plan-taps") == 0) {
+    set_log_quiet(true);
+    return plan_taps(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                     std::atoi(argv[4]));
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -37,6 +37,18 @@ case "window" in *"$FILTER"*)
     echo "== window: skipped (Xvfb or xdotool is not installed)"
   fi ;;
 esac
+# A walk of 250 shuffled taps in the window under Xvfb, from an empty cache folder and again on
+# the one it filled, beside the bare SDL program redrawing a frame a tap (eight minutes a run;
+# VESK_WALK_RUNS=3 for three).
+case "window_walk" in *"$FILTER"*)
+  if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    echo "== window_walk"
+    "$(dirname "$0")/bench_window_walk.sh" "$BUILD" "${VESK_WALK_RUNS:-1}" 250 \
+      "$OUT/bench_window_walk.json" || echo "window_walk did not finish"
+  else
+    echo "== window_walk: skipped (Xvfb or xdotool is not installed)"
+  fi ;;
+esac
 echo
 echo "== the whole game against its floors ($(nproc) cores: $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
 "$BUILD/bench/figures" "$OUT"

@@ -92,19 +92,24 @@ TEST(PictureCacheResize, ANewScaleKeepsNoSpareTexturesOfTheOld) {
   ASSERT_TRUE(renderer);
   {
     PictureCache cache(renderer.get(), dir.string());
-    const size_t one = size_t{600} * 500 * 4;
-    cache.set_limit(one + one / 2);  // one of them at a time
+    const size_t one = size_t{600} * 500 * 4, small = size_t{500} * 300 * 4;
+    cache.set_limit(4 * one);  // spares count within the limit: room for one beside them
     const int a = cache.load("a.svg"), b = cache.load("b.svg");
     cache.begin_frame();
     ASSERT_TRUE(cache.texture_for(a, 600, 500));
+    // b drawn at a new size for two frames is rasterized again at it, and lets its old one go.
     cache.begin_frame();
     ASSERT_TRUE(cache.texture_for(b, 500, 600));
-    EXPECT_EQ(cache.cached_bytes(), one);
-    EXPECT_EQ(cache.spare_bytes(), one);  // a's, made room for b
+    for (int f = 0; f < 2; ++f) {
+      cache.begin_frame();
+      ASSERT_TRUE(cache.texture_for(b, 250, 300));
+    }
+    EXPECT_EQ(cache.cached_bytes(), one + small / 2);
+    EXPECT_EQ(cache.spare_bytes(), one);  // b's at 500x600, kept for a picture of that size
     cache.begin_frame();
     cache.release_other_sizes();
     EXPECT_EQ(cache.spare_bytes(), 0u);
-    EXPECT_EQ(cache.cached_bytes(), one);  // b, drawn by the last frame
+    EXPECT_EQ(cache.cached_bytes(), small / 2);  // b, drawn by the last frame
     cache.begin_frame();
     cache.begin_frame();
     cache.release_other_sizes();

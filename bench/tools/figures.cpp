@@ -92,6 +92,25 @@ std::vector<Row> rows() {
     r.push_back({"First frame after a move, " + order + ": worst", "bench_walk", walk, "worst_ms",
                  "ms", "median_ms", "the median first frame", "", On::Value, Cmp::None, 0});
   }
+  // 250 shuffled taps 0.6 s apart in the window, each tap's frame from its start to its present.
+  r.push_back({"Window walk, first visits (empty cache folder): median frame after a tap",
+               "bench_window_walk", "BM_WindowWalk/first", "median_ms", "ms", "floor",
+               "bare SDL program, a full frame a tap: independent", "", On::Ratio, Cmp::AtMost, 2});
+  r.push_back({"Window walk, first visits: 95th percentile", "bench_window_walk",
+               "BM_WindowWalk/first", "p95_ms", "ms", "floor_p95", "bare SDL program's p95", "",
+               On::Value, Cmp::None, 0});
+  r.push_back({"Window walk, first visits: worst", "bench_window_walk", "BM_WindowWalk/first",
+               "worst_ms", "ms", "floor_worst", "bare SDL program's worst", "", On::Value,
+               Cmp::None, 0});
+  r.push_back({"Window walk, raster cache filled: 95th percentile", "bench_window_walk",
+               "BM_WindowWalk/filled", "p95_ms", "ms", "floor_p95",
+               "bare SDL program's p95: independent", "", On::Value, Cmp::AtMost, 16.7});
+  r.push_back({"Window walk, raster cache filled: worst", "bench_window_walk",
+               "BM_WindowWalk/filled", "worst_ms", "ms", "floor_worst",
+               "bare SDL program's worst: independent", "", On::Value, Cmp::AtMost, 33});
+  r.push_back({"Window walk, raster cache filled: median", "bench_window_walk",
+               "BM_WindowWalk/filled", "median_ms", "ms", "floor",
+               "bare SDL program's median: independent", "", On::Ratio, Cmp::None, 0});
   r.push_back({"Window start to the first present (Xvfb)", "bench_window", "BM_WindowStart",
                "value", "ms", "floor", "bare SDL window", "", On::Ratio, Cmp::AtMost, 1.5});
   for (const char* screen : {"consent", "title", "room"}) {
@@ -190,6 +209,12 @@ std::vector<Row> rows() {
            z.budget});
   r.push_back({"Replay REPLAY", "bench_replay", "BM_Replay/", "value", "ms", "floor",
                "game time it covers", "", On::Ratio, Cmp::AtMost, 0.02});
+  for (const char* ending : {"ending1", "ending2"})
+    r.push_back({std::string("Whole play to ") + ending +
+                     " at SIZE, every frame drawn: peak resident memory",
+                 "bench_replay", std::string("BM_PlayMemory/") + ending + "/", "value", "MB",
+                 "floor", "bare SDL program at that size: independent", "", On::Value, Cmp::AtMost,
+                 120});
   for (Row& row : r)
     for (const char* self :
          {"1080x2340 frame x pixels", "the room frame alone", "the median first frame",

@@ -122,6 +122,10 @@ int run_window(const Options& o, const std::string& content) {
     auto device = make_desktop_device(dopt);
     DesktopDevice* desk = device.get();
     e.device = std::move(device);
+    // A view seen in an earlier run is read back, not rasterized again (VESK_RASTER_CACHE=off
+    // rasterizes every picture, to compare).
+    if (raster_cache_wanted(true) && !e.device->cache_folder().empty())
+      gfx_keep_rasters(*e.gfx, e.device->cache_folder() + "/rasters", kKeptRasterBytes);
     // No ad network or share sheet on the desktop: the house network shows the game's own
     // promotional pictures, and sharing goes to the clipboard and the picture viewer.
     HouseAdOptions house;

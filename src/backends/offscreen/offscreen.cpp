@@ -25,6 +25,10 @@ std::unique_ptr<OffscreenEngine> make_offscreen_engine(const Options& o,
   auto device = make_offscreen_device(device_options(o));
   off->device = device.get();
   e.device = std::move(device);
+  // Offscreen runs rasterize every picture unless VESK_RASTER_CACHE=on: a test's pixels and a
+  // benchmark's time should not depend on what an earlier run left in the folder.
+  if (raster_cache_wanted(false) && !e.device->cache_folder().empty())
+    gfx_keep_rasters(*e.gfx, e.device->cache_folder() + "/rasters", kKeptRasterBytes);
   // The world pumps the ad fakes in each frame's input step.
   auto network = std::make_unique<OffscreenAdNetwork>(o.dpi_scale);
   auto videos = std::make_unique<OffscreenVideoAds>();

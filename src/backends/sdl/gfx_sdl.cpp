@@ -11,6 +11,7 @@
 
 #include "backends/sdl/picture_cache.h"
 #include "backends/sdl/png.h"
+#include "backends/sdl/raster_store.h"
 #include "backends/sdl/sdl_own.h"
 #include "backends/sdl/text_sdl.h"
 #include "engine/log.h"
@@ -132,6 +133,7 @@ class SdlGfx final : public Gfx {
   void set_fonts(FontFiles files) {
     text_ = std::make_unique<TextAtlases>(renderer_.get(), files, phrases_);
   }
+  PictureCache& pictures() { return cache_; }
 
  private:
   using Pic = PictureCache::Pic;
@@ -179,6 +181,9 @@ class SdlGfx final : public Gfx {
   TexturePtr scene_;
   int scene_w_ = 0, scene_h_ = 0;
   int whole_w_ = 0, whole_h_ = 0;  // the frame size of the last frame begun
+  // Frames since the kept scene was last kept or put back: one kept for a fade long over is a
+  // whole frame's memory (18 MB at 1440x3120) for nothing.
+  int scene_idle_ = 0;
   bool in_frame_ = false;
   // The frame goes straight to the window, not through the frame texture (the window's first).
   bool straight_ = false;
@@ -287,6 +292,9 @@ void SdlGfx::set_clip(bool canvas) {
 // Pictures are rasterized at their drawn size, so those of another scale are of no further use.
 void SdlGfx::note_scale(float scale) {
   if (scale_ != 0 && scale != scale_) cache_.release_other_sizes();
+  if (scale != scale_)
+    cache_.set_canvas_bytes(static_cast<size_t>(kCanvasWidth * scale) *
+                            static_cast<size_t>(kCanvasHeight * scale) * 4);
   scale_ = scale;
 }
 
@@ -321,6 +329,11 @@ void SdlGfx::begin_frame() {
     scene_w_ = scene_h_ = 0;
     frame_whole_ = window_frame_ = false;
     ++frame_textures_made_;
+  }
+  constexpr int kSceneIdleFrames = 180;
+  if (scene_ && ++scene_idle_ > kSceneIdleFrames) {
+    scene_.reset();
+    scene_w_ = scene_h_ = 0;
   }
   frame_w_ = w;
   frame_h_ = h;
@@ -434,6 +447,7 @@ bool SdlGfx::keep_scene() {
     SDL_SetTextureScaleMode(scene_.get(), SDL_ScaleModeNearest);
   }
   copy_whole(frame_.get(), scene_.get());
+  scene_idle_ = 0;
   scene_w_ = frame_w_;
   scene_h_ = frame_h_;
   return true;
@@ -445,6 +459,7 @@ bool SdlGfx::reuse_scene() {
   // The copy covers the whole frame: no clear under it.
   clear_pending_ = false;
   copy_whole(scene_.get(), frame_.get());
+  scene_idle_ = 0;
   return true;
 }
 
@@ -1047,6 +1062,21 @@ void gfx_set_cache_limit(Gfx& gfx, size_t bytes) {
 void gfx_set_fonts(Gfx& gfx, std::string latin, std::string cjk, std::string fallback_folder) {
   if (SdlGfx* g = as_sdl(gfx))
     g->set_fonts({std::move(latin), std::move(cjk), std::move(fallback_folder)});
+}
+
+bool raster_cache_wanted(bool by_default) {
+  const char* v = std::getenv("VESK_RASTER_CACHE");
+  if (!v || !*v) return by_default;
+  return std::string_view(v) != "off" && std::string_view(v) != "0";
+}
+
+bool gfx_keep_rasters(Gfx& gfx, const std::string& folder, size_t max_bytes) {
+  SdlGfx* g = as_sdl(gfx);
+  if (!g || folder.empty()) return false;
+  auto store = std::make_shared<RasterStore>(folder, max_bytes);
+  if (!store->usable()) return false;
+  g->pictures().set_raster_store(std::move(store));
+  return true;
 }
 
 }  // namespace vesk

@@ -48,6 +48,14 @@ bool gfx_read_window(Gfx& gfx, Image& out);
 // Bytes of decoded picture files held now; they stay under the limit (48 MB unless set).
 size_t gfx_cached_bytes(const Gfx& gfx);
 void gfx_set_cache_limit(Gfx& gfx, size_t bytes);
+// Rasters of SVG pictures kept in `folder` (made private to this user) between runs, at most
+// `max_bytes` of them, so a picture seen in an earlier run is read back instead of rasterized.
+// False (and nothing kept) where the folder cannot be used.
+bool gfx_keep_rasters(Gfx& gfx, const std::string& folder, size_t max_bytes);
+// Whether to keep rasters: VESK_RASTER_CACHE=on or off, else `by_default`.
+bool raster_cache_wanted(bool by_default);
+// The bound of the kept rasters: a play at one screen size, about 400 pictures deflated.
+inline constexpr size_t kKeptRasterBytes = size_t{256} << 20;
 // Font files for text, before any is laid out. A missing file falls back to the other one,
 // then to any font under `fallback_folder`.
 void gfx_set_fonts(Gfx& gfx, std::string latin, std::string cjk, std::string fallback_folder);

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +21,14 @@
 namespace vesk {
 namespace {
 
-// Ten full-width room views: the walk through every view and close-up peaks near 130 MB.
+// Until the screen's size is known. Then what is left of kPicturesAndFrames once the frame
+// texture and a fade's kept scene (near two canvases between them, kFrameCanvases) are counted:
+// on a larger screen those take more, and each view too, so fewer views are held (48 MB at
+// 1080x2340, 36 MB at 1440x3120), and a whole play stays under 120 MB at either.
 constexpr size_t kDefaultCacheLimit = size_t{48} << 20;
+constexpr double kPicturesAndFrames = 62.0 * (1 << 20);
+constexpr double kFrameCanvases = 1.75;
+constexpr size_t kMinCacheLimit = size_t{16} << 20;
 constexpr int kMaxSvgSide = kMaxPictureSide;
 constexpr size_t kMaxAhead = 6;
 constexpr size_t kAdoptPerFrame = size_t{4} << 20;
@@ -97,12 +106,44 @@ bool resample(Raster& r, int w, int h) {
 
 }  // namespace
 
+// Pictures come and go in blocks of megabytes. glibc serves a block from its heap once a block
+// that size has been freed (its mmap threshold rises to it), and a heap block freed stays
+// resident while anything above it lives: a whole play at 1440x3120 held 30 MB that nothing
+// used. With the threshold fixed, every such block is mapped on its own and given back when
+// freed.
+static void keep_large_blocks_apart() {
+#if defined(__GLIBC__)
+  static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 256 << 10) == 1; }();
+  (void)once;
+#endif
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string content_folder)
-    : renderer_(renderer), content_(std::move(content_folder)), limit_(kDefaultCacheLimit) {}
+    : renderer_(renderer), content_(std::move(content_folder)), limit_(kDefaultCacheLimit) {
+  keep_large_blocks_apart();
+}
 
 void PictureCache::set_limit(size_t bytes) {
   limit_ = bytes;
+  limit_chosen_ = true;
   make_room(0);
+}
+
+void PictureCache::set_canvas_bytes(size_t canvas_bytes) {
+  if (limit_chosen_) return;
+  const double left = kPicturesAndFrames - kFrameCanvases * static_cast<double>(canvas_bytes);
+  limit_ = std::max(kMinCacheLimit, static_cast<size_t>(std::max(left, 0.0)));
+  make_room(0);
+}
+
+size_t PictureCache::ahead_bytes() const {
+  size_t bytes = 0;
+  for (int id : ahead_) bytes += static_cast<size_t>(pics_[id].ahead_w) * pics_[id].ahead_h * 4;
+  return bytes;
+}
+
+size_t PictureCache::held_bytes() const {
+  return cached_ + spare_bytes() + raster_.spare_bytes() + ahead_bytes();
 }
 
 void PictureCache::release_other_sizes() {
@@ -300,8 +341,18 @@ void PictureCache::forget(int id) {
 void PictureCache::make_room(size_t incoming) { make_room(incoming, frame_no_); }
 
 void PictureCache::make_room(size_t incoming, long keep_since) {
-  while (tail_ >= 0 && cached_ + incoming > limit_ && pics_[tail_].drawn < keep_since)
-    forget(tail_);
+  // What is kept for reuse goes before any picture.
+  if (held_bytes() + incoming > limit_) raster_.drop_spares();
+  auto pictures = [&] { return cached_ + ahead_bytes() + incoming; };
+  while (tail_ >= 0 && pictures() > limit_ && pics_[tail_].drawn < keep_since) forget(tail_);
+  // The spare textures count too, but one the incoming picture can take is as good as made.
+  for (auto it = spares_.begin(); it != spares_.end() && held_bytes() + incoming > limit_;) {
+    const size_t bytes = static_cast<size_t>(it->w) * it->h * 4;
+    if (bytes == incoming && held_bytes() - bytes + incoming <= limit_)
+      ++it;
+    else
+      it = spares_.erase(it);
+  }
 }
 
 bool PictureCache::adopt(Pic& p, Raster r, int px_w, int px_h) {
@@ -337,6 +388,8 @@ bool PictureCache::adopt(Pic& p, Raster r, int px_w, int px_h) {
     p.texture = std::move(spare->texture);
     spares_.erase(spare);
   } else {
+    // None of its size: the spares kept past the limit for one go first.
+    while (!spares_.empty() && held_bytes() + bytes > limit_) spares_.erase(spares_.begin());
     p.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       box.w, box.h));
   }
@@ -350,6 +403,8 @@ bool PictureCache::adopt(Pic& p, Raster r, int px_w, int px_h) {
   SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeLinear);
   raster_.recycle(std::move(r.argb));
+  // A buffer kept for the next raster is held memory like any texture.
+  if (held_bytes() + bytes > limit_) raster_.drop_spares();
   p.opaque = r.opaque;
   p.tex_w = r.logical_w > 0 ? r.logical_w : r.w;
   p.tex_h = r.logical_h > 0 ? r.logical_h : r.h;
@@ -364,6 +419,8 @@ bool PictureCache::decode(Pic& p, int px_w, int px_h) {
     // In bands on the workers, this thread taking its share; a raster started ahead at this
     // size is the one to wait for.
     std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead);
+    // No longer under way beside the texture it becomes, which make_room counts.
+    std::erase(ahead_, static_cast<int>(&p - pics_.data()));
     if (!job || p.ahead_w != px_w || p.ahead_h != px_h)
       job = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
     return adopt(p, raster_.finish(job), px_w, px_h);
@@ -497,7 +554,12 @@ void PictureCache::decode_ahead(int id, int px_w, int px_h, bool now) {
   if (p.texture && p.tex_w == px_w && p.tex_h == px_h) return;
   // Only into room the screen on show leaves: never at the cost of what it draws.
   size_t guess = static_cast<size_t>(px_w) * px_h * 4;
-  if (!now && recent_bytes_ + planned_bytes_ + guess > limit_) return;
+  if (!now && (recent_bytes_ + planned_bytes_ + guess > limit_ ||
+               (!ahead_.empty() && ahead_bytes() + guess > limit_)))
+    return;
+  // Drawn this frame, it comes whatever the limit says; what the limit does not hold beside it
+  // goes now rather than once it is in.
+  if (now) make_room(guess);
   p.ahead = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, px_w, px_h));
   p.ahead_w = px_w;
   p.ahead_h = px_h;
@@ -510,6 +572,7 @@ bool PictureCache::plan_ahead(std::span<const Want> wants) {
   size_t shown = 0;
   for (int id = head_; id >= 0; id = pics_[id].next)
     if (pics_[id].drawn >= frame_no_) shown += pics_[id].bytes;
+  // The spares kept for reuse give way to what is planned (make_room lets them go first).
   const size_t room = limit_ > shown ? limit_ - shown : 0;
   size_t used = 0;
   bool more = false;
@@ -530,6 +593,7 @@ bool PictureCache::plan_ahead(std::span<const Want> wants) {
     more = true;
     if (p.ahead && p.ahead_w == pw && p.ahead_h == ph) continue;
     if (ahead_.size() >= kMaxAhead) continue;
+    if (!ahead_.empty() && ahead_bytes() + static_cast<size_t>(pw) * ph * 4 > limit_) continue;
     if (!p.ahead) ahead_.push_back(w.id);
     p.ahead = raster_.start(file_bytes(p.path), p.natural_w, p.natural_h, svg_width(p, pw, ph));
     p.ahead_w = pw;
@@ -553,17 +617,19 @@ void PictureCache::adopt_finished() {
       ++i;
       continue;
     }
+    const int id = ahead_[i];
+    ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
     if (std::shared_ptr<SvgRasterizer::Job> job = std::move(p.ahead)) {
       Raster r = raster_.finish(job);
       size_t bytes = static_cast<size_t>(r.box_w) * r.box_h * 4;
       make_room(bytes, frame_no_ - 1);
-      if (cached_ + bytes <= limit_) {
-        forget(ahead_[i]);
-        if (adopt(p, std::move(r), p.ahead_w, p.ahead_h)) touch(ahead_[i]);
+      // The spares give way to it in adopt().
+      if (cached_ + ahead_bytes() + bytes <= limit_) {
+        forget(id);
+        if (adopt(p, std::move(r), p.ahead_w, p.ahead_h)) touch(id);
         adopted += bytes;
       }
     }
-    ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 

@@ -85,8 +85,16 @@ class PictureCache {
   };
   bool plan_ahead(std::span<const Want> wants);
 
+  // Rasters kept on disk from now on (see RasterStore).
+  void set_raster_store(std::shared_ptr<RasterStore> store) { raster_.set_store(std::move(store)); }
   size_t cached_bytes() const { return cached_; }
+  // Everything the pictures hold: the textures, the spare textures and raster buffers kept
+  // for reuse, and the rasters under way. The limit bounds this.
+  size_t held_bytes() const;
   void set_limit(size_t bytes);
+  // The limit follows the screen, a few canvases' worth of pixels (`canvas_bytes` each),
+  // unless set_limit chose one.
+  void set_canvas_bytes(size_t canvas_bytes);
   // The screen's scale changed. Pictures the last frames did not draw were rasterized for the
   // old one and are let go, with the spare textures (sizes of the old scale) and the rasters
   // under way; those drawn stand in, scaled, until their rasters at the new size are made.
@@ -99,6 +107,7 @@ class PictureCache {
   bool adopt(Pic& p, Raster r, int px_w, int px_h);
   int svg_width(const Pic& p, int px_w, int px_h) const;
   void adopt_finished();
+  size_t ahead_bytes() const;
   void forget(int id);
   void touch(int id);
   void make_room(size_t incoming);
@@ -113,6 +122,7 @@ class PictureCache {
   int head_ = -1, tail_ = -1;
   size_t cached_ = 0;
   size_t limit_;
+  bool limit_chosen_ = false;
   std::vector<uint32_t> convert_;
   struct Spare {
     int w = 0, h = 0;

@@ -1,6 +1,7 @@
 #include "backends/sdl/svg_raster.h"
 
 #include "backends/sdl/picture_limits.h"
+#include "backends/sdl/raster_store.h"
 #include "backends/sdl/sdl_own.h"
 
 #include <SDL.h>
@@ -163,6 +164,14 @@ struct SvgRasterizer::Job {
   Pixels argb;
   int next = 0;  // the next band nobody has taken; under the rasterizer's mutex
 
+  // The raster kept on disk: read back where `stored`, else written once every band is done.
+  std::shared_ptr<RasterStore> store;
+  uint64_t key = 0;
+  RasterStore::Entry entry;
+  bool stored = false;
+  std::vector<std::vector<uint8_t>> packed;  // each band's, deflated; by the band's thread
+  bool rasterized = false;                   // some band was not read back
+
   mutable std::mutex m;
   std::condition_variable all_done;
   int finished = 0;
@@ -187,32 +196,55 @@ std::string SvgRasterizer::Job::band_text(int band) const {
 }
 
 void SvgRasterizer::Job::run(int band) {
-  std::string text = band_text(band);
-  SDL_Surface* s = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-    s = IMG_LoadSizedSVG_RW(rw, width, 0);
-    SDL_RWclose(rw);
+  bool ok = false, from_store = false;
+  int rows = 0, cols = 0;
+  uint32_t* dst = nullptr;
+  const int row0 = bands == 1 ? 0 : band * kBandRows;
+  if (stored) {
+    // The whole picture's size is the entry's, as a raster in one piece takes the loader's.
+    // (A picture in bands has the same size either way: the entry was found for it.)
+    if (bands == 1) {
+      w = entry.w;
+      h = entry.h;
+      argb.resize(static_cast<size_t>(w) * h);
+    }
+    rows = bands == 1 ? h : std::min(kBandRows, h - row0);
+    cols = w;
+    dst = argb.data() + static_cast<size_t>(row0) * w;
+    from_store = rows > 0 && store->read_band(entry, band, dst, packed[band]);
+    ok = from_store;
   }
-  bool ok = s != nullptr;
+  SDL_Surface* s = nullptr;
+  if (!from_store) {
+    std::string text = band_text(band);
+    if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+      s = IMG_LoadSizedSVG_RW(rw, width, 0);
+      SDL_RWclose(rw);
+    }
+    ok = s != nullptr;
+  }
   bool band_opaque = true;
   int bx0 = INT_MAX, by0 = INT_MAX, bx1 = -1, by1 = -1;
   if (s && bands == 1) {
     // In one piece the loader's own size holds, even where it rounds the natural size apart.
+    // A damaged entry read first may have said otherwise; the loader's size is the one kept.
     w = s->w;
     h = s->h;
     argb.resize(static_cast<size_t>(w) * h);
   }
   if (s) {
-    int row0 = bands == 1 ? 0 : band * kBandRows;
     int needed = bands == 1 ? h : std::min(kBandRows, h - row0);
-    int rows = std::min(needed, s->h);
-    int cols = std::min(w, s->w);
-    uint32_t* dst = argb.data() + static_cast<size_t>(row0) * w;
+    rows = std::min(needed, s->h);
+    cols = std::min(w, s->w);
+    dst = argb.data() + static_cast<size_t>(row0) * w;
     // A band smaller than asked (never seen) would leave pixels unwritten.
     ok = rows > 0 && rows == needed && cols == w &&
          SDL_ConvertPixels(cols, rows, s->format->format, s->pixels, s->pitch,
                            SDL_PIXELFORMAT_ARGB8888, dst, w * 4) == 0;
-    for (int y = 0; ok && y < rows; ++y) {
+    if (ok && store) packed[band] = RasterStore::pack(dst, w, rows);
+  }
+  if (ok) {
+    for (int y = 0; y < rows; ++y) {
       const uint32_t* row = dst + static_cast<size_t>(y) * w;
       uint32_t all = 0xFF000000u;
       int first = cols, last = -1;
@@ -231,16 +263,29 @@ void SvgRasterizer::Job::run(int band) {
         by1 = row0 + y;
       }
     }
-    SDL_FreeSurface(s);
   }
-  std::lock_guard lock(m);
-  failed = failed || !ok;
-  opaque = opaque && band_opaque;
-  x0 = std::min(x0, bx0);
-  y0 = std::min(y0, by0);
-  x1 = std::max(x1, bx1);
-  y1 = std::max(y1, by1);
-  if (++finished == bands) all_done.notify_all();
+  if (s) SDL_FreeSurface(s);
+  bool last = false;
+  {
+    std::lock_guard lock(m);
+    failed = failed || !ok;
+    rasterized = rasterized || !from_store;
+    opaque = opaque && band_opaque;
+    x0 = std::min(x0, bx0);
+    y0 = std::min(y0, by0);
+    x1 = std::max(x1, bx1);
+    y1 = std::max(y1, by1);
+    last = ++finished == bands;
+  }
+  // Written before the waiting thread hears of it, so nothing else touches the bands meanwhile;
+  // the pixels are not needed, only the bands' deflated bytes.
+  if (last && store && rasterized && !failed &&
+      std::none_of(packed.begin(), packed.end(), [](const auto& p) { return p.empty(); }))
+    store->write(key, w, h, kBandRows, packed);
+  if (last) {
+    std::lock_guard lock(m);
+    all_done.notify_all();
+  }
 }
 
 SvgRasterizer::SvgRasterizer(int threads) {
@@ -269,6 +314,12 @@ void SvgRasterizer::recycle(Pixels pixels) {
   pixels.clear();
   if (spare_.size() >= kSpareBuffers) spare_.erase(spare_.begin());
   spare_.push_back(std::move(pixels));
+}
+
+size_t SvgRasterizer::spare_bytes() const {
+  size_t bytes = 0;
+  for (const Pixels& p : spare_) bytes += p.capacity() * sizeof(uint32_t);
+  return bytes;
 }
 
 int SvgRasterizer::default_threads() {
@@ -338,6 +389,13 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
     job->failed = true;
     job->finished = job->bands;
     return job;
+  }
+  if (store_ && store_->usable()) {
+    job->store = store_;
+    job->key = RasterStore::key(text, natural_w, natural_h, job->width, job->bands);
+    job->stored = store_->find(job->key, job->bands, kBandRows, job->entry) &&
+                  (job->bands == 1 || (job->entry.w == job->w && job->entry.h == job->h));
+    job->packed.resize(static_cast<size_t>(job->bands));
   }
   job->svg = std::move(svg);
   size_t need = static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0);

@@ -16,6 +16,8 @@
 
 namespace vesk {
 
+class RasterStore;
+
 // Leaves new elements uninitialised: every pixel of a raster is written by its bands, and
 // clearing a view's 5 MB first would cost the thread that starts it a few milliseconds.
 template <class T>
@@ -76,9 +78,16 @@ class SvgRasterizer {
   size_t queued() const;
   // Workers for this machine: one core is the frame loop's.
   static int default_threads();
+  // Rasters read from and written to `store` from now on (null: none). A job whose entry is
+  // there reads its bands back instead of rasterizing them; one rasterized writes its entry
+  // once all its bands are done, on the thread that finished the last.
+  void set_store(std::shared_ptr<RasterStore> store) { store_ = std::move(store); }
   // Hands a raster's pixels back for the next job: the memory is already mapped, so filling
   // it costs no page faults.
   void recycle(Pixels pixels);
+  // The buffers kept for reuse, and letting them go.
+  size_t spare_bytes() const;
+  void drop_spares() { spare_.clear(); }
 
  private:
   void work();
@@ -89,6 +98,7 @@ class SvgRasterizer {
   std::deque<std::shared_ptr<Job>> queue_;  // jobs with bands nobody has taken
   bool stop_ = false;
   std::vector<Pixels> spare_;  // main thread only
+  std::shared_ptr<RasterStore> store_;
   std::vector<std::jthread> workers_;
 };
 

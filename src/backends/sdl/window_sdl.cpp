@@ -291,8 +291,20 @@ void SdlWindowLoop::run() {
   // VESK_FIRST_PRESENT=FILE: the wall time of the first present, in nanoseconds since the
   // epoch, for the benchmark of the window's start.
   const char* first_present = std::getenv("VESK_FIRST_PRESENT");
+  // VESK_TAP_FRAMES=FILE: the milliseconds of each frame whose input let a press go (a tap),
+  // from the frame's start to its present, one a line, for the benchmark of a walk's taps.
+  std::FILE* tap_frames = nullptr;
+  if (const char* file = std::getenv("VESK_TAP_FRAMES"); file && *file)
+    tap_frames = std::fopen(file, "a");
   while (step()) {
     ++frames;
+    if (tap_frames && std::any_of(in_.pointer.begin(), in_.pointer.end(),
+                                  [](const auto& p) { return p.kind == PointerEvent::Kind::Up; })) {
+      const double ms = static_cast<double>(SDL_GetPerformanceCounter() - frame_start_) * 1e3 /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+      std::fprintf(tap_frames, "%.3f\n", ms);
+      std::fflush(tap_frames);
+    }
     if (first_present && *first_present && engine_.world->frames_drawn() > 0) {
       write_wall_time(first_present);
       first_present = nullptr;
@@ -308,6 +320,7 @@ void SdlWindowLoop::run() {
     }
     wait_for_next_frame();
   }
+  if (tap_frames) std::fclose(tap_frames);
 }
 
 }  // namespace vesk

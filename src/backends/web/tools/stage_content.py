@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The page's copy of content/: every WAV sound as Ogg Vorbis (the page's SDL_mixer decodes
 both; a WAV is ten to twenty times the bytes of the download), and the scene files naming the
-Ogg files instead. Everything else is copied as it is. Files already up to date are left.
+Ogg files instead. The texts' source table (text/strings.tsv), which the tools write the scenes
+from and the game never reads, stays out. Everything else is copied as it is. Files already up
+to date are left.
 
   stage_content.py CONTENT_DIR OUT_DIR STAMP
 """
@@ -13,6 +15,7 @@ import sys
 
 QUALITY = "4"  # oggenc's scale: transparent for the game's sounds, a few kB each
 WAV_NAME = re.compile(r'(sound/[A-Za-z0-9_./-]+)\.wav"')
+LEFT_OUT = {pathlib.PurePath("text/strings.tsv")}
 
 
 def up_to_date(src, dst):
@@ -24,6 +27,8 @@ def main():
     wanted = set()
     for src in sorted(p for p in src_root.rglob("*") if p.is_file()):
         rel = src.relative_to(src_root)
+        if rel in LEFT_OUT:
+            continue
         if src.suffix == ".wav":
             dst = out_root / rel.with_suffix(".ogg")
             wanted.add(dst)

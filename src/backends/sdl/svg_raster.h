@@ -74,6 +74,8 @@ class SvgRasterizer {
   Raster finish(const std::shared_ptr<Job>& job);
   // Jobs with bands nobody has taken yet.
   size_t queued() const;
+  // The pixel buffers those jobs hold.
+  size_t queued_bytes() const;
   // Workers for this machine: one core is the frame loop's.
   static int default_threads();
   // Hands a raster's pixels back for the next job: the memory is already mapped, so filling
@@ -83,6 +85,7 @@ class SvgRasterizer {
  private:
   void work();
   bool claim(std::shared_ptr<Job>& job, int& band, const Job* only);
+  void give_pixels(Job& job);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

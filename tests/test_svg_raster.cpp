@@ -134,6 +134,21 @@ TEST(SvgRaster, JobsNobodyHoldsAreDroppedUnrun) {
   EXPECT_EQ(rh.argb, rasterize(scene_svg(), 0, 300).argb);
 }
 
+// Without workers nothing else takes them out: a page at rest after a resize finishes no
+// raster, and each phone turn left six behind with their SVG text.
+TEST(SvgRaster, DropsJobsNobodyHoldsWhenAsked) {
+  for (int threads : {0, 2}) {
+    SCOPED_TRACE(threads);
+    SvgRasterizer r(threads);
+    auto held = r.start(scene_svg(), 300, 700, 300);
+    for (int i = 0; i < 10; ++i) r.start(scene_svg(), 300, 700, 400 + i);
+    r.drop_unheld();
+    EXPECT_LE(r.queued(), 1u);
+    EXPECT_EQ(r.finish(held).argb, rasterize(scene_svg(), 0, 300).argb);
+    EXPECT_EQ(r.queued(), 0u);
+  }
+}
+
 // Without workers a raster started ahead runs only when finished, and a resize may leave it
 // for ever: waiting in the queue, it holds no pixels (a page's views held 12 MB a phone turn).
 // Workers get their buffer at the start, so bands can run at once.

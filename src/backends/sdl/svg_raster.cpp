@@ -276,6 +276,11 @@ void SvgRasterizer::give_pixels(Job& job) {
   job.argb.resize(need);
 }
 
+void SvgRasterizer::drop_unheld() {
+  std::lock_guard lock(mutex_);
+  std::erase_if(queue_, [](const std::shared_ptr<Job>& j) { return j.use_count() == 1; });
+}
+
 size_t SvgRasterizer::queued_bytes() const {
   std::lock_guard lock(mutex_);
   size_t bytes = 0;

@@ -76,6 +76,9 @@ class SvgRasterizer {
   size_t queued() const;
   // The pixel buffers those jobs hold.
   size_t queued_bytes() const;
+  // Takes the jobs nobody holds any more out of the queue now. Workers do so as they go; with
+  // none, only finish() would, and a page at rest finishes nothing for a long while.
+  void drop_unheld();
   // Workers for this machine: one core is the frame loop's.
   static int default_threads();
   // Hands a raster's pixels back for the next job: the memory is already mapped, so filling

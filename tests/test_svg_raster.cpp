@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,49 @@ TEST(SvgRaster, JobsNobodyHoldsAreDroppedUnrun) {
   Raster rh = r.finish(held);
   EXPECT_EQ(r.queued(), 0u);
   EXPECT_EQ(rh.argb, rasterize(scene_svg(), 0, 300).argb);
+}
+
+// Without workers nothing else takes them out: a page at rest after a resize finishes no
+// raster, and each phone turn left six behind with their SVG text.
+TEST(SvgRaster, DropsJobsNobodyHoldsWhenAsked) {
+  for (int threads : {0, 2}) {
+    SCOPED_TRACE(threads);
+    SvgRasterizer r(threads);
+    auto held = r.start(scene_svg(), 300, 700, 300);
+    for (int i = 0; i < 10; ++i) r.start(scene_svg(), 300, 700, 400 + i);
+    r.drop_unheld();
+    EXPECT_LE(r.queued(), 1u);
+    EXPECT_EQ(r.finish(held).argb, rasterize(scene_svg(), 0, 300).argb);
+    EXPECT_EQ(r.queued(), 0u);
+  }
+}
+
+// Without workers a raster started ahead runs only when finished, and a resize may leave it
+// for ever: waiting in the queue, it holds no pixels (a page's views held 12 MB a phone turn).
+// Workers get their buffer at the start, so bands can run at once.
+TEST(SvgRaster, QueuedJobsHoldPixelsOnlyWithWorkers) {
+  {
+    SvgRasterizer r(0);
+    std::vector<std::shared_ptr<SvgRasterizer::Job>> ahead;
+    for (int i = 0; i < 8; ++i) ahead.push_back(r.start(scene_svg(), 300, 700, 900 + i));
+    EXPECT_EQ(r.queued(), 8u);
+    EXPECT_EQ(r.queued_bytes(), 0u);
+    Raster last = r.finish(ahead.back());
+    EXPECT_EQ(last.w, 907);
+    EXPECT_EQ(last.argb, rasterize(scene_svg(), 0, 907).argb);
+    EXPECT_EQ(r.queued_bytes(), 0u);
+    // A recycled buffer serves the next one.
+    const uint32_t* buffer = last.argb.data();
+    r.recycle(std::move(last.argb));
+    Raster next = r.finish(ahead[0]);
+    EXPECT_EQ(next.argb.data(), buffer);
+    EXPECT_EQ(next.argb, rasterize(scene_svg(), 0, 900).argb);
+  }
+  // A picture too short for bands runs whole: only the finishing thread sizes its buffer.
+  SvgRasterizer none(0);
+  Raster small = none.finish(none.start(scene_svg(), 300, 700, 40));
+  EXPECT_GT(small.w, 0);
+  EXPECT_EQ(small.argb, rasterize(scene_svg(), 2, 40).argb);
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ void PictureCache::release_other_sizes() {
   // The workers finish the bands they took; the rest are never run, nobody holding the job.
   for (int id : ahead_) pics_[id].ahead.reset();
   ahead_.clear();
+  raster_.drop_unheld();
 }
 
 size_t PictureCache::spare_bytes() const {
@@ -610,6 +611,8 @@ bool PictureCache::plan_ahead(std::span<const Want> wants) {
 // draws them only copies them; a few megabytes a frame, since making a texture copies it (a
 // view's eight overlays at once would cost a frame 15 ms).
 void PictureCache::adopt_finished() {
+  // Rasters started ahead and then replaced by one of another size are let go here too.
+  raster_.drop_unheld();
   size_t adopted = 0;
   for (size_t i = 0; i < ahead_.size() && adopted < kAdoptPerFrame;) {
     Pic& p = pics_[ahead_[i]];

@@ -308,6 +308,31 @@ SvgRasterizer::~SvgRasterizer() {
   workers_.clear();  // joins; bands already taken finish first
 }
 
+// A spare buffer large enough when there is one: its pages are already mapped.
+void SvgRasterizer::give_pixels(Job& job) {
+  const size_t need = static_cast<size_t>(std::max(job.w, 0)) * std::max(job.h, 0);
+  if (job.argb.size() == need) return;
+  auto fits = std::find_if(spare_.begin(), spare_.end(),
+                           [need](const Pixels& p) { return p.capacity() >= need; });
+  if (fits != spare_.end()) {
+    job.argb = std::move(*fits);
+    spare_.erase(fits);
+  }
+  job.argb.resize(need);
+}
+
+void SvgRasterizer::drop_unheld() {
+  std::lock_guard lock(mutex_);
+  std::erase_if(queue_, [](const std::shared_ptr<Job>& j) { return j.use_count() == 1; });
+}
+
+size_t SvgRasterizer::queued_bytes() const {
+  std::lock_guard lock(mutex_);
+  size_t bytes = 0;
+  for (const auto& job : queue_) bytes += job->argb.capacity() * sizeof(uint32_t);
+  return bytes;
+}
+
 void SvgRasterizer::recycle(Pixels pixels) {
   constexpr size_t kSpareBuffers = 2;
   if (pixels.capacity() == 0) return;
@@ -398,14 +423,9 @@ std::shared_ptr<SvgRasterizer::Job> SvgRasterizer::start(std::string svg, int na
     job->packed.resize(static_cast<size_t>(job->bands));
   }
   job->svg = std::move(svg);
-  size_t need = static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0);
-  auto fits = std::find_if(spare_.begin(), spare_.end(),
-                           [need](const Pixels& p) { return p.capacity() >= need; });
-  if (fits != spare_.end()) {
-    job->argb = std::move(*fits);
-    spare_.erase(fits);
-  }
-  job->argb.resize(static_cast<size_t>(std::max(job->w, 0)) * std::max(job->h, 0));
+  // Without workers nothing runs before finish(), which may never come (a raster started
+  // ahead for a size the screen leaves): the pixels are taken there, not held in the queue.
+  if (!workers_.empty()) give_pixels(*job);
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(job);
@@ -465,6 +485,8 @@ Raster SvgRasterizer::finish(const std::shared_ptr<Job>& job) {
                            [&](const auto& j) { return j.get() == job.get(); });
     if (it != queue_.end()) std::rotate(queue_.begin(), it, it + 1);
   }
+  // No worker can have taken a band yet.
+  if (workers_.empty() && !job->failed) give_pixels(*job);
   std::shared_ptr<Job> mine;
   int band = 0;
   while (claim(mine, band, job.get())) mine->run(band);

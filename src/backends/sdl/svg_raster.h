@@ -76,6 +76,11 @@ class SvgRasterizer {
   Raster finish(const std::shared_ptr<Job>& job);
   // Jobs with bands nobody has taken yet.
   size_t queued() const;
+  // The pixel buffers those jobs hold.
+  size_t queued_bytes() const;
+  // Takes the jobs nobody holds any more out of the queue now. Workers do so as they go; with
+  // none, only finish() would, and a page at rest finishes nothing for a long while.
+  void drop_unheld();
   // Workers for this machine: one core is the frame loop's.
   static int default_threads();
   // Rasters read from and written to `store` from now on (null: none). A job whose entry is
@@ -92,6 +97,7 @@ class SvgRasterizer {
  private:
   void work();
   bool claim(std::shared_ptr<Job>& job, int& band, const Job* only);
+  void give_pixels(Job& job);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -8,23 +8,12 @@
 #include <vector>
 
 #include "engine/services/gfx.h"
+#include "engine/utf8.h"
 
 namespace vesk::test {
 
 // The code points of UTF-8 `text`, one per quad of its layout.
-inline std::u32string code_points(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
+inline std::u32string code_points(std::string_view s) { return utf8_decode(s); }
 
 // The index of the first character of every line after the first.
 inline std::vector<size_t> line_starts(std::span<const TextVertex> quads) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/utf8.h"
 #include "engine/world.h"
 
 namespace vesk {
@@ -55,12 +56,8 @@ size_t char_count(std::string_view s) {
 
 // The code point starting at s[i] (enough of UTF-8 to sort characters into kinds).
 char32_t code_point_at(std::string_view s, size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-  return cp;
+  size_t len = 0;
+  return utf8_at(s, i, len);
 }
 
 bool is_blank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == 0x3000; }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/utf8.h"
+
 namespace vesk {
 
 bool is_unspaced_script(char32_t cp) {
@@ -26,20 +28,6 @@ bool no_line_end(char32_t cp) {
 
 namespace {
 
-std::u32string decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
-
 bool is_blank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
 }  // namespace
@@ -61,7 +49,7 @@ PhraseTable PhraseTable::parse(std::string_view tsv) {
     if (line.empty() || line[0] == '#') continue;
     const size_t tab = line.find('\t');
     if (tab == std::string_view::npos) continue;
-    const std::u32string split = decode(line.substr(tab + 1));
+    const std::u32string split = utf8_decode(line.substr(tab + 1));
     std::u32string text, phrase;
     std::vector<uint16_t> starts;
     auto end_phrase = [&] {

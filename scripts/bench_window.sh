@@ -22,18 +22,11 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed (run scripts/setup.s
 WORK=$(mktemp -d)
 GAME=""
 trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
-N=120
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1080x2340x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1080x2340x24
 # `make bench` sets the dummy video driver for the other benchmarks; this one is the window.
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
-i=0
-until xdotool getmouselocation >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
-  sleep 0.1
-done
+export SDL_AUDIODRIVER=dummy
 TICK=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 drawn() { [ -f "$WORK/stats" ] && awk '{print $2}' "$WORK/stats" || echo 0; }

@@ -20,18 +20,11 @@ done
 WORK=$(mktemp -d)
 GAME=""
 trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
-N=140
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
 # Room for the largest window the sizes below reach.
-Xvfb ":$N" -screen 0 "${VESK_XVFB_SCREEN:-1920x2400x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "${VESK_XVFB_SCREEN:-1920x2400x24}"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export DISPLAY=":$N" SDL_AUDIODRIVER=dummy
-i=0
-until xdotool getmouselocation >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
-  sleep 0.1
-done
+export SDL_AUDIODRIVER=dummy
 rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 STORE="$WORK/consented.sqlite"

@@ -21,17 +21,10 @@ GAME=""
 trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$BUILD/bench/bench_walk" --plan-taps "$WORK" 15 "$TAPS" \
   >"$WORK/taps.txt" || { echo "the walk could not be planned"; exit 1; }
-N=140
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1080x2340x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1080x2340x24
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export DISPLAY=":$N" SDL_AUDIODRIVER=dummy VESK_HOUSE_ADS=off
-i=0
-until xdotool getmouselocation >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
-  sleep 0.1
-done
+export SDL_AUDIODRIVER=dummy VESK_HOUSE_ADS=off
 
 # walk OUT SETTLE CMD...: starts CMD, lets it settle, clicks every planned tap 0.6 s apart.
 walk() {

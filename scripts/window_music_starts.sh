@@ -11,17 +11,8 @@ WORK=$(mktemp -d)
 GAME=
 XVFB=
 trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -noreset -screen 0 720x1280x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-exec 3>&-
-i=0
-until grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; do
-  i=$((i + 1))
-  if [ $i -gt 100 ] || ! kill -0 $XVFB 2>/dev/null; then echo "Xvfb did not start"; exit 1; fi
-  sleep 0.1
-done
-export DISPLAY=":$(cat "$WORK/display")"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 720x1280x24
 silent=0
 n=0
 while [ $n -lt "$N" ]; do

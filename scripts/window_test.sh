@@ -10,25 +10,8 @@ WORK=$(mktemp -d)
 GAME=
 XVFB=
 trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
-# Xvfb picks a free display itself and writes its number once it listens: a number chosen
-# here from the lock files could be taken by a parallel run between the look and the start.
-# -noreset: when its last client leaves (the probe below) the server would start over and
-# refuse the game's connection meanwhile.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -noreset -screen 0 720x1280x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-exec 3>&-
-i=0
-until [ -s "$WORK/display" ] && grep -q '^[0-9][0-9]*$' "$WORK/display"; do
-  i=$((i + 1))
-  if [ $i -gt 100 ] || ! kill -0 $XVFB 2>/dev/null; then
-    echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1
-  fi
-  sleep 0.1
-done
-export DISPLAY=":$(cat "$WORK/display")"
-kill -0 $XVFB 2>/dev/null || { echo "Xvfb ended"; cat "$WORK/xvfb.log"; exit 1; }
-xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; exit 1; }
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 720x1280x24
 
 # The X11 driver by name, so a lost server fails at once instead of falling back to another.
 # The X11 and D-Bus client libraries keep allocations until exit; the unit tests check our own
